@@ -1,0 +1,14 @@
+// Engine log lines (printf format, one line each). Hosts route them: stderr on the desktop, the
+// Android log there, a capture in tests.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Replaces where lines go; an empty function restores stderr.
+void setLogSink(std::function<void(std::string_view line)> sink);
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Particle systems read from property-list files (the common emitter format: gravity and radial
+// modes, start/finish colours, sizes, spin, lifespan, emission rate, duration, texture file name).
+// The file is read with a real XML parser; a malformed file logs one clear message with its line
+// and the system is created empty (it draws nothing) rather than failing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace engine {
+
+struct Texture;
+
+struct ParticleConfig;  // defined in particles.cpp
+
+class ParticleSystem : public Node {
+public:
+    static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
+    explicit ParticleSystem(const std::string& plistFile);
+    ~ParticleSystem() override;
+
+    // Stops emitting; live particles finish their lives.
+    void stopSystem();
+    // Starts emitting again from the beginning of its duration.
+    void resetSystem();
+    bool isActive() const { return active_; }
+    std::size_t particleCount() const;
+    bool loaded() const { return config_ != nullptr; }
+
+    void update(float dt) override;
+    void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    std::string_view typeName() const override { return "ParticleSystem"; }
+
+    struct Particle;
+
+private:
+    std::unique_ptr<ParticleConfig> config_;
+    std::vector<Particle> particles_;
+    const Texture* texture_ = nullptr;
+    bool active_ = true;
+    float elapsed_ = 0;
+    float emitCarry_ = 0;
+};
+
+}  // namespace engine

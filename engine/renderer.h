@@ -1,0 +1,86 @@
+// The renderer interface. The engine walks the running scene and submits textured quads already
+// transformed to design points; the backend maps design points to pixels, batches quads that share a
+// texture page and draws them. Backends: NullRenderer (counts, no pixels) and the GL ES 2 renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+struct Image;
+
+using TextureId = std::uint32_t;
+inline constexpr TextureId kNoTexture = 0;
+
+// Where a texture landed: the backend's page and the texture's rectangle in it (0-1 units).
+struct TextureSlot {
+    TextureId id = kNoTexture;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// Corners in design points: bottom-left, bottom-right, top-right, top-left. UVs likewise, v=0 at the
+// image's top row.
+struct Quad {
+    TextureId texture = kNoTexture;  // kNoTexture = solid colour
+    Vec2 corner[4];
+    Vec2 uv[4];
+    Color4 color;  // tint and opacity, not premultiplied
+};
+
+struct FrameStats {
+    std::uint32_t quads = 0;
+    std::uint32_t drawCalls = 0;  // batches of consecutive quads on one page
+    std::uint64_t textureBytes = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // False for backends that never look at pixels: then images are only measured, not decoded.
+    virtual bool wantsPixels() const = 0;
+    // Uploads an RGBA8 image; returns where it lives. Safe to call between frames.
+    virtual TextureSlot createTexture(const Image& image) = 0;
+    virtual void destroyTexture(TextureId id) = 0;
+    // `designToPixels` maps design points (world space) to framebuffer pixels, origin bottom-left.
+    virtual void beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    // Clip to an axis-aligned rectangle in design points (nested clips intersect).
+    virtual void pushClip(const Rect& designRect) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+    virtual FrameStats lastFrameStats() const = 0;
+    // After a lost context every texture must be created again (the engine does so).
+    virtual bool contextLost() const { return false; }
+    // Reads the last finished frame as RGBA8 (top row first); empty for backends without pixels.
+    virtual bool readPixels(Image& out) { return false; }
+};
+
+// Counts quads and batches as a real backend would, draws nothing.
+class NullRenderer : public Renderer {
+public:
+    bool wantsPixels() const override { return false; }
+    TextureSlot createTexture(const Image& image) override;
+    void destroyTexture(TextureId id) override {}
+    void beginFrame(Size, const Affine&, Color4) override;
+    void drawQuad(const Quad& quad) override;
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override;
+    FrameStats lastFrameStats() const override { return last_; }
+
+private:
+    TextureId next_ = 1;
+    TextureId lastTexture_ = kNoTexture;
+    FrameStats current_, last_;
+};
+
+// What Node::visit hands to draw(): the backend and the textures.
+struct DrawContext {
+    Renderer* renderer = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "hosts/headless/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+const char* kUsage =
+    "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH]\n"
+    "              [--headless [--script FILE] [--autoplay N] [--screenshot FILE.png]]\n";
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSize(std::string_view text, engine::Size& out) {
+    auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+}  // namespace
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
+    HostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        bool good = true;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--store" && (v = value())) {
+            o.storePath = v;
+        } else if (arg == "--assets" && (v = value())) {
+            o.assetDir = v;
+        } else if (arg == "--seed" && (v = value())) {
+            std::uint32_t seed = 0;
+            good = parseNumber(std::string_view(v), seed);
+            o.seed = seed;
+        } else if (arg == "--size" && (v = value())) {
+            good = parseSize(v, o.size);
+        } else if (arg == "--script" && (v = value())) {
+            o.scriptPath = v;
+        } else if (arg == "--autoplay" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayGames) && o.autoplayGames > 0;
+        } else if (arg == "--screenshot" && (v = value())) {
+            o.screenshotPath = v;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "farkle: unknown or incomplete option '%s'\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+        if (!good) {
+            std::fprintf(stderr, "farkle: bad value '%s' for %s\n%s", v, argv[i - 1], kUsage);
+            return std::nullopt;
+        }
+    }
+    if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty())) {
+        std::fprintf(stderr, "farkle: --script, --autoplay and --screenshot need --headless\n%s", kUsage);
+        return std::nullopt;
+    }
+    return o;
+}
+
+void resolveDefaultPaths(HostOptions& o, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (o.assetDir.empty()) {
+        std::error_code ec;
+        fs::path exe = fs::canonical("/proc/self/exe", ec);
+        if (ec) exe = fs::absolute(argv0);
+        o.assetDir = (exe.parent_path() / "assets").string();
+    }
+    if (o.storePath.empty()) {
+        fs::path base;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+            base = xdg;
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            base = fs::path(home) / ".local" / "share";
+        } else {
+            base = fs::temp_directory_path();
+        }
+        std::error_code ec;
+        fs::create_directories(base / "farkle", ec);
+        o.storePath = (base / "farkle" / "store.json").string();
+    }
+}

@@ -1,0 +1,25 @@
+// The `farkle` program's command line (a stable automation interface; see the README).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+
+struct HostOptions {
+    std::string storePath;   // empty = the user's data folder
+    std::string assetDir;    // empty = "assets" beside the program
+    std::optional<std::uint32_t> seed;
+    engine::Size size{1136, 640};  // device pixels
+    bool headless = false;
+    std::string scriptPath;
+    int autoplayGames = 0;
+    std::string screenshotPath;
+};
+
+// Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt.
+std::optional<HostOptions> parseHostOptions(int argc, char** argv);
+// Fills the defaults that depend on the machine: asset folder beside the program, store in the
+// user's data folder ($XDG_DATA_HOME/farkle/store.json or ~/.local/share/farkle/store.json).
+void resolveDefaultPaths(HostOptions& options, const char* argv0);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the release configuration and opens the game in a window. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (DISPLAY is not set). Run it under Xvfb:  xvfb-run -s '-screen 0 1280x800x24' scripts/play.sh"
+  echo "or headless:  build/release/hosts/headless/farkle --headless --autoplay 10 --seed 7"
+  exit 1
+fi
+exec build/release/hosts/desktop/farkle-desktop "$@"
