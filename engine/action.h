@@ -27,6 +27,11 @@ public:
     // Seconds; 0 for instant actions, infinity for repeat-for-ever.
     virtual float duration() const = 0;
     virtual ActionPtr clone() const = 0;
+    // Called when the node stops the action before its end (use Node::stopAction, not this).
+    // Composites pass it on, so a sequence stopped by one of its own callbacks steps no further;
+    // blink restores the node's visibility.
+    virtual void stop() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
@@ -34,6 +39,7 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = kNoTag;
+    bool stopped_ = false;
 };
 
 namespace act {
@@ -70,7 +76,8 @@ ActionPtr sequence(std::vector<ActionPtr> steps);
 ActionPtr spawn(std::vector<ActionPtr> parts);
 ActionPtr repeat(ActionPtr action, unsigned times);
 ActionPtr repeatForever(ActionPtr action);
-// Elastic in-out easing; `period` as in the classic formula (0.3 is the usual value).
+// Elastic in-out easing; `period` as in the classic formula (0.3 is the usual value). Eases the
+// tweens (move, jump, scale, rotate, fade, blink, progress, animate, delay); others run uneased.
 ActionPtr easeElasticInOut(ActionPtr action, float period);
 
 // Variadic conveniences: act::sequence(act::delay(1), act::show()).

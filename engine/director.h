@@ -17,10 +17,15 @@ public:
     Director();
     ~Director();
 
+    // The first scene starts running at once. Later changes (replace, push, pop, or a second
+    // runWithScene, which replaces) are queued and made at the end of the frame's stepping, in the
+    // order asked, so callbacks can ask for them safely; changes asked during a fade wait for its end.
     void runWithScene(std::unique_ptr<Scene> scene);
     void replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds = 0);
     void pushScene(std::unique_ptr<Scene> scene);
-    void popScene();
+    void popScene();  // ignored (with a log line) when only one scene is left
+    // Ends (onExit) and destroys every scene now, queued ones too; the engine calls it as it closes.
+    void clearScenes();
     Scene* runningScene() const;
     std::size_t sceneCount() const { return stack_.size(); }
     bool inTransition() const { return transition_ != nullptr; }
@@ -35,16 +40,20 @@ public:
 
     // Called by the engine once per frame.
     void step(float dt);
-    void draw(struct DrawContext& ctx, const Affine& designToPixels);
+    void draw(struct DrawContext& ctx);
     // The scenes that are running now (one, or two during a transition), front-most last.
     void runningScenes(std::vector<Scene*>& out) const;
 
 private:
     struct Transition;
+    struct Change;
     void applyPending();
+    void apply(Change& change);
+    void finishTransition();
 
-    std::vector<std::unique_ptr<Scene>> stack_;
+    std::vector<std::unique_ptr<Scene>> stack_;  // the running scene last
     std::unique_ptr<Transition> transition_;
+    std::vector<Change> pending_;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
 };

@@ -3,8 +3,9 @@
 // background and foreground. Game code reaches the services through the accessors at the bottom.
 //
 // One frame: HTTP replies are delivered; every running node steps its actions, then its timers
-// (a snapshot of the tree, so changes made by callbacks are safe); the director advances transitions;
-// the running scenes are drawn; removed nodes are destroyed.
+// (a snapshot of the tree, so changes made by callbacks are safe); the director advances transitions
+// and makes the scene changes asked for; the running scenes are drawn; removed nodes are destroyed.
+// Touches and keys are not delivered while a fade runs.
 #pragma once
 
 #include <memory>
@@ -97,7 +98,9 @@ private:
     std::unique_ptr<TextureCache> textures_;
     Application* app_ = nullptr;
     std::vector<std::unique_ptr<Node>> graveyard_;
-    std::vector<Node*> walk_;  // reused every frame
+    std::vector<Node*> walk_;         // reused every frame
+    std::vector<Scene*> scenes_;      // reused every frame
+    std::vector<Touch> touchesDown_;  // where each touch was last seen, for previousLocation
     double elapsed_ = 0;
     std::uint64_t frames_ = 0;
 };

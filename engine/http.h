@@ -18,7 +18,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool ok = false;      // a reply with a status line arrived (any status)
+    bool ok = false;      // a whole reply arrived, whatever its status
     long status = 0;      // HTTP status code, 0 when no reply
     std::string body;
     std::string error;    // why there is no reply (transport / TLS / time-out), empty when ok

@@ -102,22 +102,26 @@ public:
     int localZOrder() const { return zOrder_; }
 
     // ---- actions ------------------------------------------------------------------------------
-    // Starts at once; owned by this node until it ends or is stopped. Returns a handle that is valid
-    // until then.
+    // Starts at once (start values are taken now); owned by this node until it ends or is stopped.
+    // Returns a handle that is valid until then. Its first step is in the next frame, also when it
+    // is run from a callback during a frame.
     Action* runAction(ActionPtr action);
     void stopAllActions();
     void stopAction(Action* action);
     std::size_t runningActionCount() const;
 
     // ---- timers (one concept: named callbacks stepped by frame time, seconds) ------------------
+    // Time counts from the next frame, also when scheduled from a callback during a frame.
     // Runs `fn` once after `delay`. Scheduling the same key again replaces the pending call.
     void scheduleOnce(std::string key, float delay, std::function<void()> fn);
-    // Runs `fn(elapsedSinceLastCall)` every `interval` (0 = every frame) after `firstDelay`,
-    // `repeat` extra times after the first (kRepeatForever = without end). Same key replaces.
+    // Runs `fn(secondsSinceLastCall)` every `interval` (0 = every frame); the first call comes after
+    // `firstDelay`, or after one interval when `firstDelay` is 0. `repeat` extra calls follow the
+    // first (kRepeatForever = without end). Same key replaces. A long frame catches up on missed calls.
     void schedule(std::string key, float interval, std::function<void(float)> fn, float firstDelay = 0,
                   unsigned repeat = kRepeatForever);
     void unschedule(std::string_view key);
     bool isScheduled(std::string_view key) const;
+    // Every named timer; the per-frame update stays (unscheduleUpdate stops it).
     void unscheduleAll();
     // Calls update(dt) every frame while the node is running.
     void scheduleUpdate();
@@ -147,8 +151,11 @@ public:
     virtual std::string_view imageName() const { return {}; }
 
     // ---- drawing (called by the engine) ---------------------------------------------------------
-    void visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t parentOpacity);
+    // Virtual so a node can wrap its subtree's drawing (a scroll view clips its children).
+    virtual void visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t parentOpacity);
     virtual void draw(DrawContext& ctx, const Affine& worldTransform, std::uint8_t displayedOpacity) {}
+    // Appends this subtree in drawing order, hidden nodes included: the last one is the front-most.
+    void collectInDrawOrder(std::vector<Node*>& out);
 
     // ---- stepping (called by the engine once per frame, running nodes only) ---------------------
     void stepActions(float dt);
@@ -160,6 +167,7 @@ private:
     void sortChildrenIfNeeded();
 
     struct Timer;
+    struct RunningAction;
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> owned_;  // insertion order
@@ -181,9 +189,13 @@ private:
     int zOrder_ = 0;
     bool running_ = false;
 
-    std::vector<ActionPtr> actions_;
-    std::vector<std::unique_ptr<Timer>> timers_;
+    // Entries ended or stopped while the node steps are only marked, and swept after the step.
+    std::vector<RunningAction> actions_;
+    std::vector<std::unique_ptr<Timer>> timers_;  // boxed: a callback may add timers while it runs
+    bool steppingActions_ = false;
+    bool steppingTimers_ = false;
     bool updateScheduled_ = false;
+    std::uint64_t updateStamp_ = 0;  // frame step from which update() runs
     std::vector<std::unique_ptr<TouchListener>> touchListeners_;
     std::vector<std::unique_ptr<KeyListener>> keyListeners_;
 };

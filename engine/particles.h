@@ -2,9 +2,14 @@
 // modes, start/finish colours, sizes, spin, lifespan, emission rate, duration, texture file name).
 // The file is read with a real XML parser; a malformed file logs one clear message with its line
 // and the system is created empty (it draws nothing) rather than failing.
+//
+// Particles live in the system's own space: moving the system moves its live particles with it.
+// Each system draws from its own random engine, seeded the same way every time, so bursts never
+// disturb the game's shared random sequence and replays stay exact.
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +22,7 @@ struct Texture;
 struct ParticleConfig;  // defined in particles.cpp
 
 class ParticleSystem : public Node {
-public:
+  public:
     static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
     explicit ParticleSystem(const std::string& plistFile);
     ~ParticleSystem() override;
@@ -36,13 +41,14 @@ public:
 
     struct Particle;
 
-private:
+  private:
     std::unique_ptr<ParticleConfig> config_;
     std::vector<Particle> particles_;
     const Texture* texture_ = nullptr;
     bool active_ = true;
-    float elapsed_ = 0;
-    float emitCarry_ = 0;
+    float elapsed_ = 0;    // seconds since the start of the current duration
+    float emitCarry_ = 0;  // seconds of emission not yet turned into particles
+    std::minstd_rand random_;
 };
 
 }  // namespace engine

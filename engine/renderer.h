@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -16,7 +17,8 @@ struct Image;
 using TextureId = std::uint32_t;
 inline constexpr TextureId kNoTexture = 0;
 
-// Where a texture landed: the backend's page and the texture's rectangle in it (0-1 units).
+// Where a texture landed: the backend's id for this one image (what destroyTexture takes) and its
+// rectangle on the backend's page (0-1 units). Several images may share a page; the backend knows which.
 struct TextureSlot {
     TextureId id = kNoTexture;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -64,17 +66,21 @@ class NullRenderer : public Renderer {
 public:
     bool wantsPixels() const override { return false; }
     TextureSlot createTexture(const Image& image) override;
-    void destroyTexture(TextureId id) override {}
+    void destroyTexture(TextureId id) override;
     void beginFrame(Size, const Affine&, Color4) override;
     void drawQuad(const Quad& quad) override;
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
+    // A clip change ends the batch, as a scissor change does on a real backend.
+    void pushClip(const Rect&) override { batchOpen_ = false; }
+    void popClip() override { batchOpen_ = false; }
     void endFrame() override;
     FrameStats lastFrameStats() const override { return last_; }
 
 private:
     TextureId next_ = 1;
     TextureId lastTexture_ = kNoTexture;
+    bool batchOpen_ = false;
+    std::unordered_map<TextureId, std::uint64_t> textureBytes_;  // bytes of each live texture
+    std::uint64_t bytesInUse_ = 0;
     FrameStats current_, last_;
 };
 

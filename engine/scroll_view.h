@@ -1,15 +1,19 @@
 // A clipped view onto a larger container node that scrolls horizontally. The content offset is the
 // container's position; it can jump or animate. Dragging by touch can be switched off.
+// The clip is the view's rectangle in world space, as an axis-aligned box (exact unless rotated).
+// The container's actions belong to the scroll view: a new offset stops the ones running.
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/events.h"
 #include "engine/node.h"
 
 namespace engine {
 
 class ScrollView : public Node {
-public:
+  public:
     // `viewSize` points; the container is owned by the scroll view.
     static std::unique_ptr<ScrollView> create(Size viewSize, std::unique_ptr<Node> container);
     ScrollView(Size viewSize, std::unique_ptr<Node> container);
@@ -21,11 +25,15 @@ public:
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
 
-    void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    void visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t parentOpacity) override;
     std::string_view typeName() const override { return "ScrollView"; }
 
-private:
+  private:
+    void beginDrag(const std::vector<Touch>& touches);
+    void drag(const std::vector<Touch>& touches);
+
     Node* container_ = nullptr;
+    TouchListener* dragListener_ = nullptr;
     bool touchEnabled_ = true;
     bool dragging_ = false;
     float dragStartX_ = 0;

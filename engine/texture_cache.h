@@ -17,13 +17,13 @@ struct Image;
 
 struct Texture {
     std::string name;
-    Size size;           // points (1 pixel = 1 point)
-    TextureSlot slot;    // where the backend keeps it; id kNoTexture until uploaded
+    Size size;         // points (1 pixel = 1 point)
+    TextureSlot slot;  // where the backend keeps it; id kNoTexture until uploaded
     bool placeholder = false;
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache(const AssetLocator& assets, Renderer& renderer);
     ~TextureCache();
     // Never null; the pointer stays valid for the cache's lifetime.
@@ -35,10 +35,14 @@ public:
     std::size_t count() const { return textures_.size(); }
     std::uint64_t bytesInUse() const;
 
-private:
+  private:
+    void upload(Texture& texture);
+
     const AssetLocator& assets_;
     Renderer& renderer_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    // Pixels of the fromImage() textures, kept so reloadAll() can upload them again.
+    std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;
 };
 
 }  // namespace engine

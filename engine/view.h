@@ -13,7 +13,7 @@ enum class ResolutionPolicy { FixedWidth, FixedHeight };
 
 class View {
 public:
-    explicit View(Size framePixels = {1136, 640}) : frame_(framePixels) {}
+    explicit View(Size framePixels = {1136, 640}) : frame_(framePixels), design_(framePixels) {}
 
     bool exists() const { return created_; }
     void create(std::string windowName) { created_ = true; windowName_ = std::move(windowName); }
@@ -22,9 +22,11 @@ public:
     Size frameSize() const { return frame_; }
     void setFrameSize(Size pixels);
     void setDesignResolution(Size points, ResolutionPolicy policy);
+    // The design size the policy gives this frame (one side as asked, the other following the
+    // device's shape); the frame size in pixels until a design resolution is set.
     Size designResolution() const { return design_; }
-    // The area the player sees, in design points.
-    Size visibleSize() const;
+    // The area the player sees, in design points (the same as the design resolution).
+    Size visibleSize() const { return design_; }
     Vec2 visibleOrigin() const { return {0, 0}; }
     float scaleX() const { return scaleX_; }  // pixels per point
     float scaleY() const { return scaleY_; }
@@ -41,7 +43,7 @@ private:
     std::string windowName_;
     Size frame_;
     Size requestedDesign_{1136, 640};
-    Size design_{1136, 640};
+    Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
     bool designSet_ = false;  // until set, one point is one pixel
     float scaleX_ = 1, scaleY_ = 1;

@@ -1,0 +1,162 @@
+#include "engine/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/sprite.h"
+#include "tests/engine/media_fixture.h"
+
+namespace engine::test {
+namespace {
+
+using HeadlessTextures = MediaTest;
+using PixelTextures = PixelMediaTest;
+
+TEST_F(HeadlessTextures, MeasuresImagesWithoutUploadingThem) {
+    writeImage("Play_BG.png", 30, 20);
+    const Texture* texture = engine->textures().get("Play_BG.png");
+    EXPECT_EQ(texture->size, Size(30, 20));
+    EXPECT_FALSE(texture->placeholder);
+    EXPECT_EQ(texture->slot.id, kNoTexture);
+    EXPECT_EQ(renderer->uploads, 0);
+    EXPECT_EQ(engine->textures().bytesInUse(), 0u);
+    EXPECT_EQ(engine->textures().get("Play_BG.png"), texture) << "loaded once";
+}
+
+TEST_F(HeadlessTextures, MissingImageIsAPlaceholderLoggedOnce) {
+    const Texture* texture = engine->textures().get("Nowhere.png");
+    engine->textures().get("Nowhere.png");
+    engine->textures().get("Nowhere.png");
+    EXPECT_TRUE(texture->placeholder);
+    EXPECT_EQ(texture->size, Size(64, 64));
+    EXPECT_EQ(texture->name, "Nowhere.png");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], "missing image 'Nowhere.png': showing a placeholder");
+}
+
+TEST_F(PixelTextures, MissingOrCorruptImagesUploadAVisibleMagentaSquare) {
+    std::ofstream(assetPath("Broken.png")) << "not a png";
+    for (const char* name : {"Nowhere.png", "Broken.png"}) {
+        logLines.clear();
+        const Texture* texture = engine->textures().get(name);
+        engine->textures().get(name);
+        EXPECT_TRUE(texture->placeholder) << name;
+        EXPECT_EQ(texture->size, Size(64, 64));
+        ASSERT_NE(texture->slot.id, kNoTexture);
+        const Image& uploaded = renderer->live.at(texture->slot.id);
+        EXPECT_EQ(uploaded.width, 64);
+        EXPECT_EQ((std::vector<std::uint8_t>(uploaded.pixels.begin(), uploaded.pixels.begin() + 4)),
+                  (std::vector<std::uint8_t>{255, 0, 255, 255}));
+        EXPECT_EQ(logLines.size(), 1u) << name;
+    }
+}
+
+TEST_F(PixelTextures, DecodesUploadsAndCountsBytes) {
+    writeImage("Dice_1.png", 8, 4, {10, 20, 30, 255});
+    const Texture* texture = engine->textures().get("Dice_1.png");
+    ASSERT_NE(texture->slot.id, kNoTexture);
+    const Image& uploaded = renderer->live.at(texture->slot.id);
+    EXPECT_EQ(uploaded.width, 8);
+    EXPECT_EQ(uploaded.height, 4);
+    EXPECT_EQ(uploaded.pixels[0], 10);
+    EXPECT_EQ(engine->textures().bytesInUse(), 8u * 4 * 4);
+}
+
+TEST_F(PixelTextures, ImagesFromMemoryReplaceTheirEarlierTexture) {
+    Image small;
+    small.width = small.height = 2;
+    small.pixels.assign(16, 200);
+    const Texture* first = engine->textures().fromImage("label:1", small);
+    const TextureId oldId = first->slot.id;
+
+    Image wide;
+    wide.width = 6;
+    wide.height = 2;
+    wide.pixels.assign(48, 100);
+    const Texture* second = engine->textures().fromImage("label:1", wide);
+    EXPECT_EQ(second, first) << "holders of the pointer see the new image";
+    EXPECT_EQ(second->size, Size(6, 2));
+    EXPECT_EQ(renderer->destroyed, std::vector<TextureId>{oldId});
+    EXPECT_EQ(renderer->live.size(), 1u);
+    EXPECT_EQ(engine->textures().count(), 1u);
+
+    engine->textures().release("label:1");
+    EXPECT_TRUE(renderer->live.empty());
+    EXPECT_EQ(engine->textures().count(), 0u);
+}
+
+TEST_F(PixelTextures, ReloadAllUploadsEverythingAgainWithoutLeaking) {
+    writeImage("A.png", 4, 4);
+    Image memory;
+    memory.width = memory.height = 3;
+    memory.pixels.assign(36, 7);
+    const Texture* file = engine->textures().get("A.png");
+    const Texture* fromMemory = engine->textures().fromImage("label:9", memory);
+    const Texture* missing = engine->textures().get("Gone.png");
+    const std::uint64_t bytes = engine->textures().bytesInUse();
+
+    // The context is still alive: the old ids are freed first.
+    engine->textures().reloadAll();
+    EXPECT_EQ(renderer->live.size(), 3u);
+    EXPECT_EQ(renderer->destroyed.size(), 3u);
+    EXPECT_EQ(renderer->live.at(fromMemory->slot.id).pixels, memory.pixels);
+    EXPECT_EQ(renderer->live.at(file->slot.id).width, 4);
+    EXPECT_EQ(renderer->live.at(missing->slot.id).width, 64);
+    EXPECT_EQ(engine->textures().bytesInUse(), bytes);
+
+    // After a real loss the old ids died with the context and are not destroyed again.
+    renderer->lost = true;
+    renderer->destroyed.clear();
+    renderer->live.clear();
+    engine->textures().reloadAll();
+    EXPECT_TRUE(renderer->destroyed.empty());
+    EXPECT_EQ(renderer->live.size(), 3u);
+}
+
+TEST_F(HeadlessTextures, SpriteTakesItsImageSizeAndKeepsTheRequestedName) {
+    writeImage("Cup.png", 40, 50);
+    auto sprite = Sprite::create("Cup.png");
+    EXPECT_EQ(sprite->contentSize(), Size(40, 50));
+    EXPECT_EQ(sprite->anchorPoint(), Vec2(0.5f, 0.5f));
+
+    sprite->setImage("Missing_Btn.png");
+    EXPECT_EQ(sprite->contentSize(), Size(64, 64));
+    EXPECT_EQ(sprite->imageName(), "Missing_Btn.png") << "dumps and taps find nodes by this name";
+}
+
+TEST_F(PixelTextures, SpriteDrawsOneQuadOverItsContent) {
+    writeImage("Cup.png", 40, 50);
+    auto sprite = Sprite::create("Cup.png");
+    sprite->setColor({255, 128, 0});
+    auto ctx = context();
+    sprite->draw(ctx, Affine::translation(100, 200), 128);
+
+    ASSERT_EQ(renderer->quads.size(), 1u);
+    const Quad& quad = renderer->quads[0];
+    EXPECT_EQ(quad.texture, sprite->texture()->slot.id);
+    EXPECT_EQ(quad.corner[0], Vec2(100, 200));
+    EXPECT_EQ(quad.corner[2], Vec2(140, 250));
+    EXPECT_EQ(quad.uv[0], Vec2(0, 1)) << "bottom-left corner shows the image's bottom row";
+    EXPECT_EQ(quad.uv[2], Vec2(1, 0));
+    EXPECT_EQ(quad.color, (Color4{255, 128, 0, 128}));
+
+    sprite->setFlippedX(true);
+    sprite->draw(ctx, Affine::identity(), 255);
+    EXPECT_EQ(renderer->quads[1].uv[0], Vec2(1, 1));
+    EXPECT_EQ(renderer->quads[1].uv[1], Vec2(0, 1));
+}
+
+TEST_F(PixelTextures, SpriteIsPlacedByItsAnchorInTheTree) {
+    writeImage("Cup.png", 40, 50);
+    auto sprite = Sprite::create("Cup.png");
+    sprite->setPosition(100, 100);
+    auto ctx = context();
+    sprite->visit(ctx, Affine::identity(), 255);
+    ASSERT_EQ(renderer->quads.size(), 1u);
+    EXPECT_EQ(renderer->quads[0].corner[0], Vec2(80, 75));
+    EXPECT_EQ(renderer->quads[0].corner[2], Vec2(120, 125));
+}
+
+}  // namespace
+}  // namespace engine::test
