@@ -1,0 +1,304 @@
+#include "engine/gl/texture_atlas.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/image.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels of repeated edge around every packed image: linear filtering at the image's edge then
+// reads the image's own colour, never the neighbour's.
+constexpr int kBorder = 1;
+
+// New shelves are a little taller than asked, in steps, so that images of nearly the same height
+// (labels of one text size, dice faces) share shelves and freed places suit the next image.
+int shelfHeightFor(int height) {
+    return height <= 64 ? (height + 7) / 8 * 8 : (height + 31) / 32 * 32;
+}
+
+// A shelf taller than this many pixels over the request is kept for images that need it, unless
+// the page has no other room.
+int allowedWaste(int height) {
+    return shelfHeightFor(height) - height;
+}
+
+std::uint8_t premultiplied(std::uint8_t channel, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+int maxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+}  // namespace
+
+// ---- ShelfPacker ------------------------------------------------------------------------------
+
+ShelfPacker::ShelfPacker(int width, int height) : width_(width), height_(height) {}
+
+std::optional<PixelRect> ShelfPacker::placeOnShelf(Shelf& shelf, int width, int height) {
+    for (auto span = shelf.free.begin(); span != shelf.free.end(); ++span) {
+        if (span->width < width) continue;
+        PixelRect rect{span->x, shelf.y, width, height};
+        span->x += width;
+        span->width -= width;
+        if (span->width == 0) shelf.free.erase(span);
+        ++live_;
+        return rect;
+    }
+    return std::nullopt;
+}
+
+ShelfPacker::Shelf* ShelfPacker::bestShelf(int width, int height, bool limitWaste) {
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.height < height) continue;
+        if (limitWaste && shelf.height - height > allowedWaste(height)) continue;
+        bool roomy = std::any_of(shelf.free.begin(), shelf.free.end(),
+                                 [&](const Span& s) { return s.width >= width; });
+        if (roomy && (!best || shelf.height < best->height)) best = &shelf;
+    }
+    return best;
+}
+
+bool ShelfPacker::isEmpty(const Shelf& shelf) const {
+    return shelf.free.size() == 1 && shelf.free.front().width == width_;
+}
+
+std::optional<PixelRect> ShelfPacker::allocate(int width, int height) {
+    if (width <= 0 || height <= 0 || width > width_ || height > height_) return std::nullopt;
+    if (Shelf* shelf = bestShelf(width, height, true)) return placeOnShelf(*shelf, width, height);
+    if (int shelfHeight = std::min(shelfHeightFor(height), height_ - top_); shelfHeight >= height) {
+        shelves_.push_back(Shelf{top_, shelfHeight, {Span{0, width_}}});
+        top_ += shelfHeight;
+        return placeOnShelf(shelves_.back(), width, height);
+    }
+    // An empty shelf that is too tall gives its upper part back as an empty shelf of its own.
+    for (std::size_t i = 0; i < shelves_.size(); ++i) {
+        if (!isEmpty(shelves_[i]) || shelves_[i].height < height) continue;
+        const int shelfHeight = std::min(shelfHeightFor(height), shelves_[i].height);
+        if (int rest = shelves_[i].height - shelfHeight; rest > 0) {
+            shelves_[i].height = shelfHeight;
+            shelves_.insert(shelves_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            Shelf{shelves_[i].y + shelfHeight, rest, {Span{0, width_}}});
+        }
+        return placeOnShelf(shelves_[i], width, height);
+    }
+    if (Shelf* shelf = bestShelf(width, height, false)) return placeOnShelf(*shelf, width, height);
+    return std::nullopt;
+}
+
+void ShelfPacker::release(const PixelRect& rect) {
+    auto shelf =
+        std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.y == rect.y; });
+    if (shelf == shelves_.end()) {
+        log("texture atlas: released a rectangle at row %d that no shelf holds", rect.y);
+        return;
+    }
+    auto& spans = shelf->free;
+    auto next = std::find_if(spans.begin(), spans.end(), [&](const Span& s) { return s.x > rect.x; });
+    auto inserted = spans.insert(next, Span{rect.x, rect.width});
+    if (auto after = std::next(inserted); after != spans.end() && inserted->x + inserted->width == after->x) {
+        inserted->width += after->width;
+        spans.erase(after);
+    }
+    if (inserted != spans.begin()) {
+        auto before = std::prev(inserted);
+        if (before->x + before->width == inserted->x) {
+            before->width += inserted->width;
+            spans.erase(inserted);
+        }
+    }
+    --live_;
+    if (live_ == 0) {
+        shelves_.clear();
+        top_ = 0;
+        return;
+    }
+    if (isEmpty(*shelf)) mergeEmptyShelves(static_cast<std::size_t>(shelf - shelves_.begin()));
+    dropEmptyTopShelves();
+}
+
+// Neighbouring empty shelves become one, so a taller image fits where short ones were.
+void ShelfPacker::mergeEmptyShelves(std::size_t index) {
+    if (index + 1 < shelves_.size() && isEmpty(shelves_[index + 1])) {
+        shelves_[index].height += shelves_[index + 1].height;
+        shelves_.erase(shelves_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    }
+    if (index > 0 && isEmpty(shelves_[index - 1])) {
+        shelves_[index - 1].height += shelves_[index].height;
+        shelves_.erase(shelves_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+// An empty shelf at the top goes back to the free rows, so images of any height can use them.
+void ShelfPacker::dropEmptyTopShelves() {
+    while (!shelves_.empty() && isEmpty(shelves_.back())) {
+        top_ = shelves_.back().y;
+        shelves_.pop_back();
+    }
+}
+
+// ---- TextureAtlas -----------------------------------------------------------------------------
+
+TextureAtlas::TextureAtlas(int pageSize) : pageSize_(pageSize) {}
+
+TextureAtlas::~TextureAtlas() {
+    for (auto& page : pages_) glDeleteTextures(1, &page->texture);
+}
+
+TextureAtlas::Page* TextureAtlas::newPackedPage() {
+    auto page = std::make_unique<Page>();
+    glGenTextures(1, &page->texture);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page->width = page->height = pageSize_;
+    page->packer.emplace(pageSize_, pageSize_);
+
+    // The white texel, with its border, is the page's first allocation and is never released.
+    Image white{1, 1, {255, 255, 255, 255}};
+    PixelRect rect = *page->packer->allocate(1 + 2 * kBorder, 1 + 2 * kBorder);
+    upload(*page, rect, white, kBorder);
+    page->whiteUv = {(rect.x + kBorder + 0.5f) / pageSize_, (rect.y + kBorder + 0.5f) / pageSize_};
+
+    pages_.push_back(std::move(page));
+    return pages_.back().get();
+}
+
+TextureAtlas::Page* TextureAtlas::newOwnPage(int width, int height) {
+    auto page = std::make_unique<Page>();
+    glGenTextures(1, &page->texture);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Clamping and no mipmaps: what GL ES 2 requires of a texture whose sides are not powers of two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page->width = width;
+    page->height = height;
+    pages_.push_back(std::move(page));
+    return pages_.back().get();
+}
+
+void TextureAtlas::deletePage(Page* page) {
+    glDeleteTextures(1, &page->texture);
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& p) { return p.get() == page; });
+}
+
+// Writes the image premultiplied into `rect`, its edge pixels repeated `border` times around it.
+void TextureAtlas::upload(const Page& page, const PixelRect& rect, const Image& image, int border) {
+    staging_.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
+    std::uint8_t* out = staging_.data();
+    for (int y = 0; y < rect.height; ++y) {
+        int sourceY = std::clamp(y - border, 0, image.height - 1);
+        const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(sourceY) * image.width * 4;
+        for (int x = 0; x < rect.width; ++x) {
+            const std::uint8_t* in = row + std::clamp(x - border, 0, image.width - 1) * 4;
+            out[0] = premultiplied(in[0], in[3]);
+            out[1] = premultiplied(in[1], in[3]);
+            out[2] = premultiplied(in[2], in[3]);
+            out[3] = in[3];
+            out += 4;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    staging_.data());
+}
+
+TextureSlot TextureAtlas::add(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        log("texture atlas: image of %d x %d with %zu bytes cannot be uploaded", image.width, image.height,
+            image.pixels.size());
+        return {};
+    }
+    const int paddedWidth = image.width + 2 * kBorder, paddedHeight = image.height + 2 * kBorder;
+    Entry entry;
+    int border = kBorder;
+    if (paddedWidth > pageSize_ || paddedHeight > pageSize_) {
+        if (image.width > maxTextureSize() || image.height > maxTextureSize()) {
+            log("texture atlas: image of %d x %d is larger than this GPU's textures (%d)", image.width,
+                image.height, maxTextureSize());
+            return {};
+        }
+        entry.page = newOwnPage(image.width, image.height);
+        entry.rect = {0, 0, image.width, image.height};
+        border = 0;
+    } else {
+        for (auto& page : pages_) {
+            if (!page->packer) continue;
+            if (auto rect = page->packer->allocate(paddedWidth, paddedHeight)) {
+                entry = {page.get(), *rect};
+                break;
+            }
+        }
+        if (!entry.page) {
+            entry.page = newPackedPage();
+            entry.rect = *entry.page->packer->allocate(paddedWidth, paddedHeight);
+        }
+    }
+    upload(*entry.page, entry.rect, image, border);
+    ++entry.page->images;
+
+    const float w = static_cast<float>(entry.page->width), h = static_cast<float>(entry.page->height);
+    TextureSlot slot;
+    slot.id = nextId_++;
+    slot.u0 = (entry.rect.x + border) / w;
+    slot.v0 = (entry.rect.y + border) / h;
+    slot.u1 = (entry.rect.x + border + image.width) / w;
+    slot.v1 = (entry.rect.y + border + image.height) / h;
+    entries_.emplace(slot.id, entry);
+    return slot;
+}
+
+void TextureAtlas::remove(TextureId id) {
+    auto found = entries_.find(id);
+    if (found == entries_.end()) return;
+    Page* page = found->second.page;
+    if (page->packer) page->packer->release(found->second.rect);
+    entries_.erase(found);
+    --page->images;
+    // An empty page goes, except the last packed one: solid quads keep its white texel.
+    bool lastPacked = page->packer && std::count_if(pages_.begin(), pages_.end(),
+                                                    [](const auto& p) { return p->packer.has_value(); }) == 1;
+    if (page->images == 0 && !lastPacked) deletePage(page);
+}
+
+const TextureAtlas::Page* TextureAtlas::pageOf(TextureId id) const {
+    auto found = entries_.find(id);
+    return found == entries_.end() ? nullptr : found->second.page;
+}
+
+const TextureAtlas::Page& TextureAtlas::whitePage() {
+    for (auto& page : pages_) {
+        if (page->packer) return *page;
+    }
+    return *newPackedPage();
+}
+
+void TextureAtlas::abandon() {
+    entries_.clear();
+    pages_.clear();
+}
+
+std::uint64_t TextureAtlas::bytes() const {
+    std::uint64_t total = 0;
+    for (const auto& page : pages_) total += static_cast<std::uint64_t>(page->width) * page->height * 4;
+    return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// Texture pages shared by many images, so that a screen draws in a few batches.
+//
+// ShelfPacker places rectangles on one page in shelves (rows of similar height); freed space is
+// reused and emptied shelves merge, so labels that are rendered again and again do not fill the page.
+// TextureAtlas owns the GL textures: square pages of `pageSize` pixels, each with a white texel that
+// solid-colour quads use so they batch with the sprites around them, and a texture of its own for an image
+// too big for a page. Images are stored premultiplied, with their edge pixels repeated into a border so
+// linear filtering never reads a neighbour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+struct Image;
+
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class ShelfPacker {
+  public:
+    ShelfPacker(int width, int height);
+    std::optional<PixelRect> allocate(int width, int height);
+    // `rect` must come from allocate() on this packer and not be released yet.
+    void release(const PixelRect& rect);
+    int liveCount() const { return live_; }
+
+  private:
+    struct Span {
+        int x = 0, width = 0;
+    };
+    struct Shelf {
+        int y = 0, height = 0;
+        std::vector<Span> free;  // sorted by x, never adjacent (merged on release)
+    };
+    std::optional<PixelRect> placeOnShelf(Shelf& shelf, int width, int height);
+    Shelf* bestShelf(int width, int height, bool limitWaste);
+    bool isEmpty(const Shelf& shelf) const;
+    void mergeEmptyShelves(std::size_t index);
+    void dropEmptyTopShelves();
+
+    int width_, height_;
+    int top_ = 0;  // first row above the highest shelf
+    int live_ = 0;
+    std::vector<Shelf> shelves_;  // bottom to top
+};
+
+class TextureAtlas {
+  public:
+    // One page's GL texture and what lives on it.
+    struct Page {
+        unsigned texture = 0;  // GL name
+        int width = 0, height = 0;
+        std::optional<ShelfPacker> packer;  // empty for an image with a texture of its own
+        Vec2 whiteUv;                       // centre of the white texel (packed pages)
+        int images = 0;
+    };
+
+    // A GL ES 2 context must be current whenever a method that uploads or deletes is called.
+    explicit TextureAtlas(int pageSize = 2048);
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // Uploads the image; a slot with id kNoTexture (and a log line) when it cannot.
+    TextureSlot add(const Image& image);
+    // Ids that are unknown (already removed, or from before abandon()) are ignored.
+    void remove(TextureId id);
+    // The page an image lives on, or null for an unknown id.
+    const Page* pageOf(TextureId id) const;
+    // A packed page (made if there is none yet) whose white texel solid quads can use.
+    const Page& whitePage();
+    // Forgets every page without touching GL: the context that held them is gone.
+    void abandon();
+    int pageSize() const { return pageSize_; }
+    std::size_t pageCount() const { return pages_.size(); }
+    // GPU memory of every page, bytes.
+    std::uint64_t bytes() const;
+
+  private:
+    struct Entry {
+        Page* page = nullptr;
+        PixelRect rect;  // with its border, on the page
+    };
+    Page* newPackedPage();
+    Page* newOwnPage(int width, int height);
+    void deletePage(Page* page);
+    void upload(const Page& page, const PixelRect& rect, const Image& image, int border);
+
+    int pageSize_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::unordered_map<TextureId, Entry> entries_;
+    TextureId nextId_ = 1;  // never reused, so a stale id can never name a newer image
+    std::vector<std::uint8_t> staging_;
+};
+
+}  // namespace engine
