@@ -1,0 +1,254 @@
+#include "hosts/headless/autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "hosts/headless/session.h"
+
+namespace {
+
+constexpr float kPoll = 0.1f;          // seconds between looks at the table while it is busy
+constexpr float kAfterTap = 0.05f;     // a short pause after each tap, as a quick player would
+constexpr float kGameLimit = 1800.0f;  // virtual seconds; a game that takes longer is stuck
+
+struct ThrownDie {
+    int index = 0;  // 1-6
+    int face = 0;   // 1-7
+};
+
+struct Tally {
+    int games = 0, wins = 0, losses = 0;
+    long long scoreSum = 0;
+    int maxScore = 0;
+    int farkles = 0, freeRolls = 0, banks = 0, powersUsed = 0, stuck = 0;
+};
+
+int intAt(const engine::Json& state, const char* table, const char* field) {
+    auto t = state.find(table);
+    if (t == state.end() || !t->is_object()) return 0;
+    auto f = t->find(field);
+    if (f == t->end()) return 0;
+    if (f->is_boolean()) return f->get<bool>() ? 1 : 0;
+    return f->is_number() ? f->get<int>() : 0;
+}
+
+std::string textAt(const engine::Json& state, const char* table, const char* field) {
+    auto t = state.find(table);
+    if (t == state.end() || !t->is_object()) return {};
+    auto f = t->find(field);
+    return f != t->end() && f->is_string() ? f->get<std::string>() : std::string();
+}
+
+int roundScore(const engine::Json& state) {
+    const auto& t = state["table"];
+    int round = t.value("Round_No", 0);
+    auto rs = t.find("Round_Score");
+    if (rs == t.end() || !rs->is_array() || round < 0 || static_cast<std::size_t>(round) >= rs->size()) return 0;
+    return (*rs)[static_cast<std::size_t>(round)].get<int>();
+}
+
+// The dice of a throw that score when kept: a straight or three pairs keep all six; otherwise every
+// face thrown three times or more, and the 1s and 5s.
+std::vector<ThrownDie> scoringDice(const std::vector<ThrownDie>& dice) {
+    std::array<int, 8> count{};
+    for (const auto& d : dice) ++count[static_cast<std::size_t>(d.face)];
+    if (dice.size() == 6) {
+        bool straight = std::all_of(count.begin() + 1, count.begin() + 7, [](int c) { return c == 1; });
+        int pairs = static_cast<int>(std::count(count.begin() + 1, count.begin() + 7, 2));
+        if (straight || pairs == 3) return dice;
+    }
+    std::vector<ThrownDie> keep;
+    for (const auto& d : dice) {
+        auto c = count[static_cast<std::size_t>(d.face)];
+        if (c >= 3 || d.face == 1 || d.face == 5) keep.push_back(d);
+    }
+    return keep;
+}
+
+// The joker face that helps the dice already thrown most: completing a run if one is two-strong,
+// else a 1.
+int bestJokerFace(const std::vector<ThrownDie>& others) {
+    std::array<int, 8> count{};
+    for (const auto& d : others) ++count[static_cast<std::size_t>(d.face)];
+    int best = 1;
+    for (int f = 6; f >= 2; --f) {
+        if (count[static_cast<std::size_t>(f)] >= 2 && (f * 100 > 100 * count[1])) best = f;
+    }
+    return best;
+}
+
+class Bot {
+public:
+    explicit Bot(HeadlessSession& s) : s_(s) {}
+
+    Tally play(int games) {
+        while (tally_.games < games) {
+            if (!playOneStep()) break;
+        }
+        return tally_;
+    }
+
+private:
+    bool offered(const std::string& name) const {
+        const auto* n = s_.visibleNamed(name);
+        return n && n->opacity() == 255;
+    }
+
+    bool tap(const std::string& name) {
+        auto centre = s_.centreOfNamed(name);
+        if (!centre) return false;
+        s_.tap(*centre);
+        s_.wait(kAfterTap);
+        return true;
+    }
+
+    std::vector<ThrownDie> thrownDice(int count) const {
+        std::vector<ThrownDie> dice;
+        for (int i = 1; i <= count; ++i) {
+            const auto* die = s_.visibleNamed("Dice[" + std::to_string(i) + "]");
+            if (die) dice.push_back({i, die->tag()});
+        }
+        return dice;
+    }
+
+    void countSounds(const engine::Json& state) {
+        for (const auto& sound : state["sounds"]) {
+            const auto& name = sound.get_ref<const std::string&>();
+            if (name == "farkle.mp3") ++tally_.farkles;
+            if (name == "free_roll.mp3") ++tally_.freeRolls;
+        }
+    }
+
+    void countPowers(const engine::Json& state) {
+        int powers = state["globals"].value("Power_Total", 0);
+        if (lastPowers_ >= 0 && powers < lastPowers_) tally_.powersUsed += lastPowers_ - powers;
+        lastPowers_ = powers;
+    }
+
+    // One decision; false when the bot has to give up.
+    bool playOneStep() {
+        if (s_.engine().elapsedSeconds() - gameStart_ > kGameLimit) {
+            auto state = s_.snapshot(false);
+            const auto& t = state["table"];
+            engine::log("autoplay: game %d is stuck (panel %s, round %d, pickable %d, touches %s); giving up",
+                        tally_.games + 1, t.value("open_panel", "?").c_str(), t.value("Round_No", 0),
+                        t.value("Dice_Pickable", false) ? 1 : 0, s_.acceptsTouches() ? "on" : "off");
+            ++tally_.stuck;
+            return false;
+        }
+        if (!s_.acceptsTouches()) {
+            s_.wait(kPoll);
+            return true;
+        }
+        auto state = s_.snapshot(true);
+        countSounds(state);
+        countPowers(state);
+        if (state.value("scene", "") != "Play_Area") {
+            s_.wait(kPoll);
+            return true;
+        }
+        auto panel = textAt(state, "table", "open_panel");
+        if (panel == "score_board") return tap("Score_Board_Close") || idle();
+        if (panel == "help") return tap("Help_Close_Button") || idle();
+        if (panel == "notice") return tap("Notice_OK_Button") || idle();
+        if (panel == "pause") return tap("Pause_Panel_Button[1]") || idle();
+        if (panel == "farkle") {
+            bool save = state["globals"].value("Power_Total", 0) > 0;
+            return tap(save ? "Farkle_Panel_Button[1]" : "Farkle_Panel_Button[2]") || idle();
+        }
+        if (panel == "joker") {
+            auto others = thrownDice(6);
+            std::erase_if(others, [](const ThrownDie& d) { return d.face == 7; });
+            return tap("Joker_Face_Button[" + std::to_string(bestJokerFace(others)) + "]") || idle();
+        }
+        if (panel == "result") return finishGame(state);
+        if (intAt(state, "table", "Round_No") >= 11) return idle();
+        return playTurn(state);
+    }
+
+    bool idle() {
+        s_.wait(kPoll);
+        return true;
+    }
+
+    bool finishGame(const engine::Json& state) {
+        int score = intAt(state, "table", "Game_Score");
+        int goal = state["globals"].value("Goal", 0);
+        ++tally_.games;
+        (score >= goal ? tally_.wins : tally_.losses) += 1;
+        tally_.scoreSum += score;
+        tally_.maxScore = std::max(tally_.maxScore, score);
+        gameStart_ = s_.engine().elapsedSeconds();
+        tap("Result_Button[2]");  // a new table on the same stake
+        s_.wait(1.5f);
+        return true;
+    }
+
+    bool playTurn(const engine::Json& state) {
+        int toThrow = intAt(state, "table", "Dice_To_Throw");
+        bool pickable = intAt(state, "table", "Dice_Pickable") != 0;
+        auto dice = pickable ? thrownDice(std::max(toThrow, 1)) : std::vector<ThrownDie>{};
+
+        if (!dice.empty()) {
+            for (const auto& d : dice) {
+                if (d.face == 7) return tap("Dice[" + std::to_string(d.index) + "]") || idle();
+            }
+            auto keep = scoringDice(dice);
+            if (!keep.empty()) return tap("Dice[" + std::to_string(keep.front().index) + "]") || idle();
+        }
+
+        // Nothing more to keep from this throw: a power, the bank or the cup.
+        int points = roundScore(state) + intAt(state, "table", "Pick_Points");
+        int left = intAt(state, "table", "Dice_Left");
+        bool havePowers = state["globals"].value("Power_Total", 0) > 0;
+        bool thrownThisTurn = intAt(state, "table", "Board_Rows_Used") > 0;
+        if (havePowers && offered("Power_Icon[1]") && points >= 300 && thrownThisTurn) {
+            ++tally_.banks;
+            return tap("Power_Icon[1]") || idle();
+        }
+        if (havePowers && offered("Power_Icon[3]")) return tap("Power_Icon[3]") || idle();
+        if (offered("Bank_Button") && (left <= 2 || points >= 1000)) {
+            ++tally_.banks;
+            return tap("Bank_Button") || idle();
+        }
+        if (havePowers && !thrownThisTurn && offered("Power_Icon[2]")) return tap("Power_Icon[2]") || idle();
+        tap("Cup");
+        // The dice fly and are tested about two seconds after the tap.
+        s_.wait(1.0f);
+        return true;
+    }
+
+    HeadlessSession& s_;
+    Tally tally_;
+    int lastPowers_ = -1;
+    double gameStart_ = 0;
+};
+
+}  // namespace
+
+engine::Json runAutoplay(HeadlessSession& session, int games) {
+    auto started = std::chrono::steady_clock::now();
+    auto tally = Bot(session).play(games);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Json summary = {
+        {"games", tally.games},
+        {"wins", tally.wins},
+        {"losses", tally.losses},
+        {"mean_Game_Score", tally.games ? static_cast<double>(tally.scoreSum) / tally.games : 0.0},
+        {"max_Game_Score", tally.maxScore},
+        {"farkles", tally.farkles},
+        {"free_rolls", tally.freeRolls},
+        {"banks", tally.banks},
+        {"powers_used", tally.powersUsed},
+        {"stuck", tally.stuck},
+        {"virtual_seconds", session.engine().elapsedSeconds()},
+        {"wall_seconds", wall},
+        {"games_per_second", wall > 0 ? tally.games / wall : 0.0},
+    };
+    return summary;
+}

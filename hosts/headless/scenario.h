@@ -1,0 +1,55 @@
+// The scenario language of the headless host: one command a line, '#' starts a comment.
+//
+//   wait SECONDS            advance virtual time, frame by frame
+//   tap X Y                 touch down and up at a design point
+//   tap NAME                touch the centre of the top-most visible node with that name (Dice[3])
+//   tap IMAGE.png           touch the centre of the top-most visible node showing that image
+//   back                    the back key
+//   faces F1 F2 ...         the next throw deals these faces to dice 1, 2, ...
+//   clock +SECONDS          move the wall clock forward
+//   dump                    print the state as one JSON line
+//   expect PATH OP VALUE    check a value of the state (table.Round_Score[1] >= 300)
+//
+// PATH walks the dump: members by name, array elements by [index]. OP is one of == != < <= > >=
+// contains. VALUE is a number, true, false, null or a "quoted text".
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/json.h"
+
+class HeadlessSession;
+
+struct ScenarioCommand {
+    enum class Kind { Wait, TapPoint, TapName, TapImage, Back, Faces, Clock, Dump, Expect };
+    int line = 0;
+    Kind kind = Kind::Wait;
+    float seconds = 0;
+    engine::Vec2 point;
+    std::string text;  // node name, image name or expectation path
+    std::vector<int> faces;
+    std::string op;
+    engine::Json value;
+    std::string source;  // the line as written, for messages
+};
+
+struct ScenarioError {
+    int line = 0;
+    std::string message;
+};
+
+std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::string_view text);
+
+// Follows `path` into `root`; null when a step is missing.
+const engine::Json* findPath(const engine::Json& root, std::string_view path);
+// True when `actual OP expected` holds (texts that hold numbers compare as numbers).
+bool compareValues(const engine::Json& actual, const std::string& op, const engine::Json& expected);
+
+// Runs the commands; dumps go to `out`, failures to `err`. Returns the number of failed checks.
+int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& commands, std::ostream& out,
+                std::ostream& err);

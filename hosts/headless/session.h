@@ -1,0 +1,61 @@
+// One headless game session: the engine with test backends (recording audio and platform, offline
+// HTTP, a wall clock that moves with virtual time), the application launched, and the operations the
+// scenario language and the autoplay bot use. Time is virtual: frames of exactly 1/60 s.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "hosts/headless/options.h"
+
+class AppDelegate;
+
+namespace engine {
+class Node;
+}
+
+class HeadlessSession {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    // `renderer` may be null (the null renderer is used).
+    HeadlessSession(const HostOptions& options, std::unique_ptr<engine::Renderer> renderer);
+    ~HeadlessSession();
+
+    // Advances virtual time frame by frame (rounded to whole frames).
+    void wait(float seconds);
+    void frame();
+    // Touch down and up at a design point (world space).
+    void tap(engine::Vec2 designPoint);
+    void back();
+    void moveWallClock(double seconds);
+    // The next throw deals these faces to dice 1, 2, ... (the face layouts are bypassed).
+    // False when no table is running.
+    bool forceFaces(const std::vector<int>& faces);
+
+    // The centre (world design points) of the top-most visible node with this name / showing this
+    // image in the running scene; nullopt when there is none.
+    std::optional<engine::Vec2> centreOfNamed(const std::string& name) const;
+    std::optional<engine::Vec2> centreOfImage(const std::string& image) const;
+
+    // The state as the dump prints it. `takeSounds` empties the list of sounds played so far.
+    engine::Json snapshot(bool takeSounds);
+    // The top-most visible node with this name in the running scene, or null.
+    const engine::Node* visibleNamed(const std::string& name) const;
+    // True when some touch listener of the running scene would hear a touch now.
+    bool acceptsTouches() const;
+
+    engine::Engine& engine() { return *engine_; }
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    AppDelegate* app_ = nullptr;
+    engine::ManualWallClock* clock_ = nullptr;
+    engine::RecordingAudioPlayer* audio_ = nullptr;
+    engine::RecordingPlatform* platform_ = nullptr;
+    double wallClockRemainderMs_ = 0;
+    std::vector<std::string> sounds_;  // since the last dump
+};
