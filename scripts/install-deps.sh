@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libpng-dev libfreetype-dev libfontconfig-dev libexpat1-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev fonts-comfortaa fonts-dejavu-core
+  libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth openssl ca-certificates default-jdk-headless
 )

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -122,8 +123,8 @@ class DesktopLoop {
         touch_.reserve(1);
     }
 
-    // Runs until the window is closed.
-    void run() {
+    // Runs until the window is closed; `started` is when the host began, for the first-frame line.
+    void run(std::chrono::steady_clock::time_point started) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit_) {
@@ -140,11 +141,19 @@ class DesktopLoop {
             last = now;
             engine_.frame(dt);
             SDL_GL_SwapWindow(window_.get());
+            if (engine_.frameCount() == 1) logFirstFrame(started);
             waitForNextFrame(now, ticksPerSecond);
         }
     }
 
   private:
+    static void logFirstFrame(std::chrono::steady_clock::time_point started) {
+        using namespace std::chrono;
+        engine::log(
+            "desktop: first frame after %lld ms",
+            static_cast<long long>(duration_cast<milliseconds>(steady_clock::now() - started).count()));
+    }
+
     // Where the swap does not wait for the display (Xvfb, vsync refused), keep to the director's
     // frame interval instead of drawing as fast as the CPU allows.
     void waitForNextFrame(Uint64 frameStart, double ticksPerSecond) const {
@@ -248,6 +257,7 @@ class DesktopLoop {
 }  // namespace
 
 int runDesktop(const HostOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
     AppDelegate& app = startApplication();
     GameWindow window;
     if (!window.open(options.size, app.glContextAttributes())) return 1;
@@ -278,6 +288,6 @@ int runDesktop(const HostOptions& options) {
     }
     if (!engine.view().windowName().empty())
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
-    DesktopLoop(engine, window, rendererRef, framePixels).run();
+    DesktopLoop(engine, window, rendererRef, framePixels).run(started);
     return 0;
 }

@@ -84,7 +84,7 @@ int bestJokerFace(const std::vector<ThrownDie>& others) {
 
 class Bot {
 public:
-    explicit Bot(HeadlessSession& s) : s_(s) {}
+    explicit Bot(HeadlessSession& s) : s_(s), gameStart_(s.engine().elapsedSeconds()) {}
 
     Tally play(int games) {
         while (tally_.games < games) {
@@ -192,14 +192,26 @@ private:
     bool playTurn(const engine::Json& state) {
         int toThrow = intAt(state, "table", "Dice_To_Throw");
         bool pickable = intAt(state, "table", "Dice_Pickable") != 0;
-        auto dice = pickable ? thrownDice(std::max(toThrow, 1)) : std::vector<ThrownDie>{};
-
-        if (!dice.empty()) {
+        if (pickable) {
+            auto dice = thrownDice(std::max(toThrow, 1));
             for (const auto& d : dice) {
-                if (d.face == 7) return tap("Dice[" + std::to_string(d.index) + "]") || idle();
+                if (d.face == 7) {
+                    planned_ = false;  // the joker's face is chosen on its panel; plan again after
+                    return tap("Dice[" + std::to_string(d.index) + "]") || idle();
+                }
             }
-            auto keep = scoringDice(dice);
-            if (!keep.empty()) return tap("Dice[" + std::to_string(keep.front().index) + "]") || idle();
+            // The dice to keep are chosen once, from the whole throw: keeping them one by one changes
+            // what is left on the felt, and a straight or a triple only shows in the whole throw.
+            if (!planned_) {
+                plan_.clear();
+                for (const auto& d : scoringDice(dice)) plan_.push_back(d.index);
+                planned_ = true;
+            }
+            while (!plan_.empty()) {
+                auto name = "Dice[" + std::to_string(plan_.front()) + "]";
+                plan_.erase(plan_.begin());
+                if (s_.visibleNamed(name)) return tap(name) || idle();
+            }
         }
 
         // Nothing more to keep from this throw: a power, the bank or the cup.
@@ -207,17 +219,18 @@ private:
         int left = intAt(state, "table", "Dice_Left");
         bool havePowers = state["globals"].value("Power_Total", 0) > 0;
         bool thrownThisTurn = intAt(state, "table", "Board_Rows_Used") > 0;
-        if (havePowers && offered("Power_Icon[1]") && points >= 300 && thrownThisTurn) {
+        if (thrownThisTurn && havePowers && offered("Power_Icon[1]") && points >= 300) {
             ++tally_.banks;
             return tap("Power_Icon[1]") || idle();
         }
-        if (havePowers && offered("Power_Icon[3]")) return tap("Power_Icon[3]") || idle();
-        if (offered("Bank_Button") && (left <= 2 || points >= 1000)) {
+        if (thrownThisTurn && havePowers && offered("Power_Icon[3]")) return tap("Power_Icon[3]") || idle();
+        if (thrownThisTurn && offered("Bank_Button") && (left <= 2 || points >= 1000)) {
             ++tally_.banks;
             return tap("Bank_Button") || idle();
         }
         if (havePowers && !thrownThisTurn && offered("Power_Icon[2]")) return tap("Power_Icon[2]") || idle();
         tap("Cup");
+        planned_ = false;
         // The dice fly and are tested about two seconds after the tap.
         s_.wait(1.0f);
         return true;
@@ -226,7 +239,9 @@ private:
     HeadlessSession& s_;
     Tally tally_;
     int lastPowers_ = -1;
-    double gameStart_ = 0;
+    std::vector<int> plan_;  // dice of the current throw still to keep
+    bool planned_ = false;
+    double gameStart_;  // virtual seconds at the start of the game being played
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::set<std::string> literalAssetNames() {
-    static const std::regex literal(R"re("([^"\n]+\.(png|mp3|wav|ogg|plist|ttf))")re");
+    // A whole name starts with a letter or digit; "_1.png" is the tail of a name built in code.
+    static const std::regex literal(R"re("([A-Za-z0-9][^"\n]*\.(png|mp3|wav|ogg|plist|ttf))")re");
     std::set<std::string> names;
     for (const char* dir : {"app", "table", "screens", "economy", "services"}) {
         fs::path root = fs::path(FARKLE_SOURCE_DIR) / dir;
@@ -60,7 +61,8 @@ std::regex familyPattern(const std::string& name) {
 TEST(AssetPack, HoldsEveryNameTheCodeUses) {
     engine::AssetLocator assets(FARKLE_ASSET_DIR);
     auto names = literalAssetNames();
-    ASSERT_GT(names.size(), 100u) << "the scan found too few names; is FARKLE_SOURCE_DIR right?";
+    // The table alone names dozens of assets; far fewer means the scan looked in the wrong place.
+    ASSERT_GT(names.size(), 40u) << "the scan found too few names; is FARKLE_SOURCE_DIR right?";
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(FARKLE_ASSET_DIR)) files.push_back(entry.path().filename());
     for (const auto& name : names) {

@@ -22,8 +22,10 @@
 
 namespace {
 
-// The labels' font: a free rounded bold face, installed under the name the game asks for.
-constexpr const char* kFontSource = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+// The labels' font: a free condensed bold face, installed under the name the game asks for. The
+// screens place texts such as "SCORE : %d" and "GOAL : %d" side by side at sizes meant for a narrow
+// face; a wide one makes them run into each other.
+constexpr const char* kFontSource = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
 constexpr const char* kFontName = "adventpro.ttf";
 
 // Fontconfig builds its caches on first use; do that once before the drawing threads start.

@@ -1,0 +1,40 @@
+// The application object: what the engine calls when launching has finished and when the app goes to
+// the background and comes back. Launch fixes the screen geometry, writes the first-run defaults,
+// restores the counters, timers, switches and balances from the store and runs the first scene. The
+// object holds no state of its own: everything lives in the shared globals and the store.
+#pragma once
+
+#include <vector>
+
+#include "engine/application.h"
+
+class AppDelegate : public engine::Application {
+public:
+    engine::GLContextAttributes glContextAttributes() const override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Music switch: non-zero = on. Saves "isMusicOn"; music volume 0.1 on, 0 off (never stopped).
+    static void setMusicStatus(float on);
+    // Sound switch: non-zero = on. Saves "isSoundOn"; effect volume 0.5 on, 0.001 off.
+    static void setSoundStatus(float on);
+
+    // Automation: the next throw at the running table deals `faces` (1-6, 7 = the joker) to dice 1, 2,
+    // ... instead of drawing them. False when no table is running.
+    bool forceNextThrow(std::vector<int> faces);
+
+private:
+    void fixScreenGeometry();
+    void writeFirstRunDefaults();
+    void restoreCounters();
+    void restoreRewardTimer();
+    void restoreSpinTimer();
+    void applySoundSwitches();
+    void restoreBalances();
+    void runFirstScene();
+};
+
+// The start hook: logs one line and creates the application object in a process-wide owner,
+// destroying the previous one. The object lives until the next call or the end of the process.
+AppDelegate& startApplication();

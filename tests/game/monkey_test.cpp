@@ -1,0 +1,182 @@
+// A monkey at the table: random taps (on buttons, dice, slots and anywhere), back presses and waits,
+// over many whole games in each mode, with the table's invariants checked after every step.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "game_fixture.h"
+
+namespace {
+
+using engine::Json;
+
+struct MonkeyRun {
+    int mode;
+    std::uint32_t seed;
+    int games;
+};
+
+class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRun> {
+protected:
+    // Everything a player can touch, by node name.
+    std::vector<std::string> targets() const {
+        std::vector<std::string> names = {"Cup", "Bank_Button", "Pause_Button", "Help_Button",
+                                          "Help_Close_Button", "Notice_OK_Button", "Score_Board_Close",
+                                          "Score_Board_Next", "Score_Board_Previous"};
+        auto indexed = [&](const std::string& field, int count) {
+            for (int i = 1; i <= count; ++i) names.push_back(field + "[" + std::to_string(i) + "]");
+        };
+        indexed("Dice", 6);
+        indexed("Power_Icon", 4);
+        indexed("Pause_Panel_Button", 3);  // resume, sound, menu: restart is the result's job here
+        indexed("Joker_Face_Button", 6);
+        indexed("Farkle_Panel_Button", 2);
+        for (int r = 1; r <= 6; ++r) {
+            for (int c = 1; c <= 7 - r; ++c) names.push_back("Board_Slot[" + std::to_string(r) + "][" + std::to_string(c) + "]");
+        }
+        return names;
+    }
+
+    // The table's rules that hold at every moment, whatever was touched.
+    void checkInvariants(const Json& s, int step) {
+        int rounds = 0;
+        for (int r = 1; r <= 10; ++r) rounds += s["Round_Score"][r].get<int>();
+        ASSERT_EQ(s["Game_Score"].get<int>(), rounds) << "step " << step << ": the sheet is the sum of the rounds";
+        ASSERT_GE(Power_Total, 0) << "step " << step;
+        ASSERT_EQ(store_->getInt("Power_Total"), Power_Total) << "step " << step;
+        const int round = s["Round_No"].get<int>();
+        ASSERT_GE(round, 1);
+        ASSERT_LE(round, 11);
+        int open = (s["Pause_Open"].get<bool>() ? 1 : 0) + (s["Help_Open"].get<bool>() ? 1 : 0) +
+                   (s["Joker_Panel_Open"].get<bool>() ? 1 : 0) + (s["Farkle_Panel_Open"].get<bool>() ? 1 : 0) +
+                   (isPoppupOpen && s["Notice_Mode"].get<int>() > 0 ? 1 : 0) +
+                   (s["open_panel"] == "score_board" ? 1 : 0);
+        ASSERT_LE(open, 1) << "step " << step << ": two panels at once";
+        const int chips = store_->getInt("Chips_Total");
+        if (chips != lastChips_) {
+            ASSERT_TRUE(s["Game_Over"].get<bool>()) << "step " << step << ": chips changed outside the result";
+            ASSERT_EQ(Chips_Total, chips);
+            lastChips_ = chips;
+        }
+        for (int r = 1; r <= 6; ++r) {
+            const int kept = s["Row_Kept"][r - 1].get<int>();
+            ASSERT_GE(kept, 0);
+            ASSERT_LE(kept, 7 - r);
+        }
+        if (Which_Mode == 2) {
+            for (int k = 0; k < 4; ++k) ASSERT_EQ(s["Power_Icon"][k]["opacity"], 150) << "no power in CLASSIC";
+        }
+    }
+
+    int lastChips_ = 0;
+};
+
+TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
+    const auto run = GetParam();
+    Which_Mode = run.mode;
+    Goal = run.mode == 1 ? 0 : 6000;
+    Bet_Price = run.mode == 1 ? 0 : 10;
+    Win_Chips = run.mode == 1 ? 0 : 25;
+    launch({}, {1136, 640}, run.seed);
+    lastChips_ = store_->getInt("Chips_Total");
+
+    std::mt19937 monkey(run.seed);
+    auto percent = [&] { return std::uniform_int_distribution<int>(1, 100)(monkey); };
+    auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(monkey)];
+    };
+    const auto anything = targets();
+    const std::vector<std::string> dice = {"Dice[1]", "Dice[2]", "Dice[3]", "Dice[4]", "Dice[5]", "Dice[6]"};
+    // What a player does on each panel; half the time the monkey does that, else anything.
+    const std::map<std::string, std::vector<std::string>> panelButtons = {
+        {"notice", {"Notice_OK_Button"}},
+        {"pause", {"Pause_Panel_Button[1]", "Pause_Panel_Button[2]", "Pause_Panel_Button[3]"}},
+        {"help", {"Help_Close_Button"}},
+        {"farkle", {"Farkle_Panel_Button[1]", "Farkle_Panel_Button[2]"}},
+        {"joker", {"Joker_Face_Button[1]", "Joker_Face_Button[5]", "Joker_Face_Button[3]"}},
+        {"score_board", {"Score_Board_Close", "Score_Board_Next", "Score_Board_Previous"}},
+        {"result", {"Result_Button[2]"}},
+    };
+    // A kept die of the current row, to put it back.
+    Json s = state();
+    auto slotOfCurrentRow = [&] {
+        const int row = std::max(1, s["Board_Rows_Used"].get<int>());
+        const int slot = std::uniform_int_distribution<int>(1, 7 - row)(monkey);
+        return "Board_Slot[" + std::to_string(row) + "][" + std::to_string(slot) + "]";
+    };
+    int logLines = 0;
+    engine::setLogSink([&](std::string_view) { ++logLines; });
+    int games = 0, restarts = 0, touches = 0, backs = 0, steps = 0;
+    Play_Area* current = table();
+    bool resultSeen = false;
+    while (games < run.games && steps < 20000) {
+        ++steps;
+        const auto panel = s["open_panel"].get<std::string>();
+        const int roll = percent();
+        if (roll <= 4) {
+            back();
+            ++backs;
+        } else if (roll <= 12) {
+            tapAt({std::uniform_real_distribution<float>(0, 1136)(monkey),
+                   std::uniform_real_distribution<float>(0, 640)(monkey)});
+            ++touches;
+        } else {
+            std::string name;
+            const int choice = percent();
+            const bool deadDieKept = s["Kept_Dead"].get<int>() > 0;
+            const bool bankLit = s["Bank_Button"]["opacity"] == 255;
+            if (panel != "none") {
+                name = choice <= 60 ? pick(panelButtons.at(panel)) : pick(anything);
+            } else if (deadDieKept && choice <= 40) {
+                name = slotOfCurrentRow();
+            } else if (bankLit && choice <= 25) {
+                name = "Bank_Button";
+            } else if (choice <= 25) {
+                name = "Cup";
+            } else if (choice <= 55) {
+                name = pick(dice);
+            } else if (choice <= 65) {
+                name = slotOfCurrentRow();
+            } else if (choice <= 75) {
+                name = "Bank_Button";
+            } else {
+                name = pick(anything);
+            }
+            touches += tap(name) ? 1 : 0;
+        }
+        wait(static_cast<float>(std::uniform_int_distribution<int>(0, 45)(monkey)) * kFrame);
+        // Mostly the monkey waits for the table to take touches again, as a player would; sometimes it
+        // taps into the animation.
+        for (int i = 0; i < 40 && !acceptsTouches() && percent() <= 80; ++i) wait(6 * kFrame);
+
+        auto* now = table();
+        ASSERT_NE(now, nullptr) << "the game left the table";
+        if (now != current) {
+            // A new table: after a result that is the next game; otherwise a restart from a stray touch
+            // on the pause panel.
+            (resultSeen ? games : restarts) += 1;
+            current = now;
+            resultSeen = false;
+        }
+        s = state();
+        if (s["open_panel"] == "result") resultSeen = true;
+        if (steps % 200 == 0) std::fprintf(stderr, "step %d round %d panel %s t=%.0f touch %d dead %d locked %d bank %d rows %d left %d pick %d\n", steps, s["Round_No"].get<int>(), s["open_panel"].get<std::string>().c_str(), engine_->elapsedSeconds(), (int)acceptsTouches(), s["Kept_Dead"].get<int>(), (int)s["Throw_Locked"].get<bool>(), s["Bank_Button"]["opacity"].get<int>(), s["Board_Rows_Used"].get<int>(), s["Dice_Left"].get<int>(), s["Pick_Points"].get<int>());
+        if (steps >= 1000 && steps < 1004) { Json d = {{"dice", s["Dice"]}, {"row3", s["Board_Slot"][3]}, {"marks", s["Slot_Mark"][3]}, {"rowslots", s["Row_Slots"]}, {"kept", s["Row_Kept"]}, {"pickable", s["Dice_Pickable"]}, {"hs", s["Has_Score"]},{"fc", s["Face_Count"]}, {"dtt", s["Dice_To_Throw"]}}; std::fprintf(stderr, "%s\n", d.dump().c_str()); }
+        checkInvariants(s, steps);
+        if (HasFatalFailure()) break;
+    }
+    engine::setLogSink({});
+    if (HasFatalFailure()) return;
+    std::printf("monkey: mode %d, %d games (%d restarts), %d touches, %d back presses, %d steps, %.0f virtual s\n",
+                run.mode, games, restarts, touches, backs, steps, engine_->elapsedSeconds());
+    EXPECT_EQ(games, run.games) << "the monkey got stuck after " << steps << " steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Monkey,
+                         ::testing::Values(MonkeyRun{1, 101, 2}, MonkeyRun{2, 202, 2}, MonkeyRun{3, 303, 2}),
+                         [](const auto& p) { return "mode" + std::to_string(p.param.mode); });
+
+}  // namespace
