@@ -9,7 +9,7 @@
 #include "engine/application.h"
 
 class AppDelegate : public engine::Application {
-public:
+  public:
     engine::GLContextAttributes glContextAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -24,7 +24,7 @@ public:
     // ... instead of drawing them. False when no table is running.
     bool forceNextThrow(std::vector<int> faces);
 
-private:
+  private:
     void fixScreenGeometry();
     void writeFirstRunDefaults();
     void restoreCounters();

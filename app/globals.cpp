@@ -65,10 +65,10 @@ void fill(T (&target)[N], const T (&values)[M]) {
 
 // Stakes by row 1-18 and level 1-4; every other cell of Bet_Priz is 0.
 constexpr int kStakes[18][4] = {
-    {10, 25, 40, 50},      {20, 50, 80, 100},      {30, 75, 100, 250},     {40, 100, 250, 500},
-    {50, 125, 500, 1000},  {60, 150, 750, 1500},   {70, 200, 1000, 2000},  {80, 300, 1500, 3000},
-    {90, 500, 2000, 4000}, {100, 750, 2500, 5000}, {150, 1000, 3000, 6000}, {200, 1500, 3500, 7000},
-    {250, 2000, 4000, 8000}, {300, 2500, 4500, 9000}, {350, 3000, 5000, 10000}, {400, 3000, 5000, 10000},
+    {10, 25, 40, 50},         {20, 50, 80, 100},        {30, 75, 100, 250},       {40, 100, 250, 500},
+    {50, 125, 500, 1000},     {60, 150, 750, 1500},     {70, 200, 1000, 2000},    {80, 300, 1500, 3000},
+    {90, 500, 2000, 4000},    {100, 750, 2500, 5000},   {150, 1000, 3000, 6000},  {200, 1500, 3500, 7000},
+    {250, 2000, 4000, 8000},  {300, 2500, 4500, 9000},  {350, 3000, 5000, 10000}, {400, 3000, 5000, 10000},
     {450, 3000, 5000, 10000}, {500, 3000, 5000, 10000},
 };
 
@@ -77,7 +77,9 @@ engine::Json tableJson(const T& values) {
     return engine::Json(std::vector<int>(std::begin(values), std::end(values)));
 }
 
-engine::Json sizeJson(engine::Size s) { return {{"width", s.width}, {"height", s.height}}; }
+engine::Json sizeJson(engine::Size s) {
+    return {{"width", s.width}, {"height", s.height}};
+}
 
 // Globals are defined without initialisers and take their load values here, during this file's
 // dynamic initialisation: one list serves both process start and resetGlobalsToLoadValues().

@@ -22,11 +22,16 @@ std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
 
 const char* screenName(Screen screen) {
     switch (screen) {
-        case Screen::Splash: return "splash screen";
-        case Screen::Home: return "home screen";
-        case Screen::ModeSelection: return "mode selection screen";
-        case Screen::LevelSelection: return "level selection screen";
-        case Screen::PowerPack: return "power pack screen";
+        case Screen::Splash:
+            return "splash screen";
+        case Screen::Home:
+            return "home screen";
+        case Screen::ModeSelection:
+            return "mode selection screen";
+        case Screen::LevelSelection:
+            return "level selection screen";
+        case Screen::PowerPack:
+            return "power pack screen";
     }
     return "screen";
 }

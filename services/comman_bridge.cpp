@@ -19,7 +19,9 @@ CommanBridge* CommanBridge::getInstance() {
     return &instance;
 }
 
-std::int64_t CommanBridge::getCurrentTime() const { return engine::wallClock().nowMs(); }
+std::int64_t CommanBridge::getCurrentTime() const {
+    return engine::wallClock().nowMs();
+}
 
 void CommanBridge::stopRewardAdTimer() {
     nextRewardAdSeconds = 0;

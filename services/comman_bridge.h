@@ -6,7 +6,7 @@
 #include <string>
 
 class CommanBridge {
-public:
+  public:
     // Created on first use; lives until the process ends.
     static CommanBridge* getInstance();
 
@@ -17,6 +17,6 @@ public:
     // Spin timer stopped: duration and end 0, both saved; the timer no longer counts.
     void stopSpinTimer();
 
-private:
+  private:
     CommanBridge() = default;
 };

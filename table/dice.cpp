@@ -17,12 +17,18 @@ namespace {
 constexpr int kJokerFace = 7;
 const engine::Vec2 kCupMouth{786, 130};
 
-std::string diceImage(int face) { return "Play_Dice_" + std::to_string(face) + ".png"; }
-std::string litDiceImage(int face) { return "Play_Dice_" + std::to_string(face) + "_1.png"; }
+std::string diceImage(int face) {
+    return "Play_Dice_" + std::to_string(face) + ".png";
+}
+std::string litDiceImage(int face) {
+    return "Play_Dice_" + std::to_string(face) + "_1.png";
+}
 
 }  // namespace
 
-void Play_Area::Roll_Sound() { engine::audio().playEffect(Dice_To_Throw > 3 ? "Roall_1.mp3" : "Roall_3.mp3"); }
+void Play_Area::Roll_Sound() {
+    engine::audio().playEffect(Dice_To_Throw > 3 ? "Roall_1.mp3" : "Roall_3.mp3");
+}
 
 void Play_Area::Roll_Sound1() {
     for (int i = 0; i < Dice_To_Throw; ++i) engine::audio().playEffect("Roall_2.mp3");
@@ -52,8 +58,11 @@ void Play_Area::Dice_Create() {
         die->setScale(0);
         die->setTag(face);
         die->runAction(sequence(
-            spawn(scaleTo(0.3f, 1.0f), moveTo(0.6f, {static_cast<float>(Pos_X[spot]), static_cast<float>(Pos_Y[spot])}),
-                  animate({diceImage(1), diceImage(2), diceImage(3), diceImage(4), diceImage(5), diceImage(6)}, 0.1f)),
+            spawn(
+                scaleTo(0.3f, 1.0f),
+                moveTo(0.6f, {static_cast<float>(Pos_X[spot]), static_cast<float>(Pos_Y[spot])}),
+                animate({diceImage(1), diceImage(2), diceImage(3), diceImage(4), diceImage(5), diceImage(6)},
+                        0.1f)),
             setImage(diceImage(face)), delay(0.2f)));
         Dice[i - 1] = addChild(std::move(die));
         Face_Count[face - 1] += 1;
@@ -71,16 +80,27 @@ void Play_Area::Chack_Which_Method_Call(int n) {
         const auto faces = std::move(*forcedFaces_);
         forcedFaces_.reset();
         for (int i = 0; i < 6; ++i) {
-            Dice_Face[i] = i < static_cast<int>(faces.size()) ? std::clamp(faces[i], 1, kJokerFace) : engine::randomInt(1, 6);
+            Dice_Face[i] = i < static_cast<int>(faces.size()) ? std::clamp(faces[i], 1, kJokerFace)
+                                                              : engine::randomInt(1, 6);
         }
     } else {
         method = Help_Throws > 2 || Game_Score >= Goal / 2 ? 5 : face_layouts::chooseMethod(n);
         switch (method) {
-            case 1: Mehod_Dice_1(); break;
-            case 2: Mehod_Dice_2(); break;
-            case 3: Mehod_Dice_3(); break;
-            case 4: Mehod_Dice_4(); break;
-            default: Mehod_Dice_5(); break;
+            case 1:
+                Mehod_Dice_1();
+                break;
+            case 2:
+                Mehod_Dice_2();
+                break;
+            case 3:
+                Mehod_Dice_3();
+                break;
+            case 4:
+                Mehod_Dice_4();
+                break;
+            default:
+                Mehod_Dice_5();
+                break;
         }
     }
     // The joker goes to die 6: with fewer dice it is not seen, and still counts as dealt.
@@ -116,7 +136,9 @@ void Play_Area::Mehod_Dice_5() {
     std::copy(faces.begin(), faces.end(), Dice_Face);
 }
 
-void Play_Area::location_Get(int i) { Dice_Spot[i - 1] = face_layouts::drawLandingSpot(Dice_Spot); }
+void Play_Area::location_Get(int i) {
+    Dice_Spot[i - 1] = face_layouts::drawLandingSpot(Dice_Spot);
+}
 
 // The throw test, and the glow of every die that scores.
 void Play_Area::Dice_Animation() {
@@ -131,7 +153,8 @@ void Play_Area::Dice_Animation() {
             if (Face_Dice[f - 1][i] == 0 || !die) continue;
             // A second test (after the joker took a face) restarts the glow instead of adding one.
             die->stopAllActions();
-            die->runAction(sequence(delay(2.0f), repeatForever(animate({litDiceImage(f), diceImage(f)}, 0.3f))));
+            die->runAction(
+                sequence(delay(2.0f), repeatForever(animate({litDiceImage(f), diceImage(f)}, 0.3f))));
         }
     }
 }
@@ -153,8 +176,9 @@ void Play_Area::Dice_Run_Time_Chack() {
     }
     scheduleOnce("farkle_sound", 0.9f, [] { engine::audio().playEffect("farkle.mp3"); });
     Farkle_Banner->stopAllActions();
-    Farkle_Banner->runAction(sequence(delay(0.5f), scaleTo(0.4f, 1.0f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f),
-                                      delay(0.5f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 0)));
+    Farkle_Banner->runAction(sequence(delay(0.5f), scaleTo(0.4f, 1.0f), scaleTo(0.2f, 0.8f),
+                                      scaleTo(0.2f, 1.0f), delay(0.5f), scaleTo(0.2f, 0.8f),
+                                      scaleTo(0.2f, 0)));
     if (secondChance) {
         scheduleOnce("Frakle_Penal_Create", 1.0f, [this] { Frakle_Penal_Create(); });
     } else {
@@ -162,4 +186,6 @@ void Play_Area::Dice_Run_Time_Chack() {
     }
 }
 
-void Play_Area::forceNextFaces(std::vector<int> faces) { forcedFaces_ = std::move(faces); }
+void Play_Area::forceNextFaces(std::vector<int> faces) {
+    forcedFaces_ = std::move(faces);
+}

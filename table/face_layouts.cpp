@@ -10,7 +10,9 @@ namespace face_layouts {
 
 namespace {
 
-int face() { return engine::randomInt(1, 6); }
+int face() {
+    return engine::randomInt(1, 6);
+}
 
 std::array<int, 6> straightOrTwoTriples() {
     if (engine::randomInt(1, 2) == 1) return {1, 2, 3, 4, 5, 6};
@@ -65,20 +67,29 @@ int chooseMethod(int diceCount) {
             if (engine::randomInt(1, 2) == 2) return engine::randomInt(1, 3);
             return engine::randomInt(1, 2) == 1 ? 3 : 4;
         case 5:
-        case 4: return chooseForFewDice(2);
-        case 3: return chooseForFewDice(3);
-        case 2: return engine::randomInt(4, 5);
-        default: return 5;
+        case 4:
+            return chooseForFewDice(2);
+        case 3:
+            return chooseForFewDice(3);
+        case 2:
+            return engine::randomInt(4, 5);
+        default:
+            return 5;
     }
 }
 
 std::array<int, 6> deal(int method) {
     switch (method) {
-        case 1: return straightOrTwoTriples();
-        case 2: return tripleAndMore();
-        case 3: return oneOrFiveStart();
-        case 4: return oneOrFive();
-        default: return startingWith({});
+        case 1:
+            return straightOrTwoTriples();
+        case 2:
+            return tripleAndMore();
+        case 3:
+            return oneOrFiveStart();
+        case 4:
+            return oneOrFive();
+        default:
+            return startingWith({});
     }
 }
 

@@ -13,9 +13,13 @@ namespace {
 
 constexpr int kJokerFace = 7;
 
-std::string boardImage(int face) { return "Dice_Bord_" + std::to_string(face) + ".png"; }
+std::string boardImage(int face) {
+    return "Dice_Bord_" + std::to_string(face) + ".png";
+}
 
-void click() { engine::audio().playEffect("Button_Click.mp3"); }
+void click() {
+    engine::audio().playEffect("Button_Click.mp3");
+}
 
 }  // namespace
 
@@ -24,7 +28,8 @@ void click() { engine::audio().playEffect("Button_Click.mp3"); }
 bool Play_Area::isHit(const engine::Node* node, engine::Vec2 worldPoint) const {
     if (!node) return false;
     const auto size = node->contentSize();
-    return engine::transformRect({0, 0, size.width, size.height}, node->nodeToWorldTransform()).contains(worldPoint);
+    return engine::transformRect({0, 0, size.width, size.height}, node->nodeToWorldTransform())
+        .contains(worldPoint);
 }
 
 void Play_Area::onTouchesBegan(const std::vector<engine::Touch>& touches) {
@@ -119,7 +124,8 @@ void Play_Area::throwDice() {
     }
     if (Board_Rows_Used >= 1) {
         for (int c = 1; c <= Row_Slots[Board_Rows_Used - 1]; ++c) {
-            if (auto* marker = Board_Slot[Board_Rows_Used][c]->childByTag(kMarkerTag)) marker->removeFromParent();
+            if (auto* marker = Board_Slot[Board_Rows_Used][c]->childByTag(kMarkerTag))
+                marker->removeFromParent();
         }
     }
     set_touch_off();
@@ -259,7 +265,8 @@ void Play_Area::bank() {
 void Play_Area::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
     const bool scoreBoardUp = Score_Board_Layer && Score_Board_Layer->scale() > 0.5f;
-    if (!Touch_Listener->isEnabled() || Help_Open || Joker_Panel_Open || Farkle_Panel_Open || scoreBoardUp) return;
+    if (!Touch_Listener->isEnabled() || Help_Open || Joker_Panel_Open || Farkle_Panel_Open || scoreBoardUp)
+        return;
     set_touch_off();
     Key_Listener->setEnabled(false);
     scheduleOnce("enable_back_key", 1.0f, [this] { Key_Listener->setEnabled(true); });

@@ -18,9 +18,13 @@ const engine::Vec2 kPauseButtonPos[4] = {{565, 280}, {400, 160}, {565, 160}, {73
 constexpr int kSecondChanceButton = 1;
 constexpr int kLetItGoButton = 2;
 
-void click() { engine::audio().playEffect("Button_Click.mp3"); }
+void click() {
+    engine::audio().playEffect("Button_Click.mp3");
+}
 
-std::string soundButtonImage() { return isMusicOn ? "S_Btn_2.png" : "S_Btn_2_1.png"; }
+std::string soundButtonImage() {
+    return isMusicOn ? "S_Btn_2.png" : "S_Btn_2_1.png";
+}
 
 }  // namespace
 
@@ -80,9 +84,11 @@ void Play_Area::Setting_Open() {
     Pause_Panel_Image = addSprite("Push_Penal.png", {568, 320}, "Pause_Panel_Image", layer);
     for (int b = 1; b <= 4; ++b) {
         const std::string image = b == 2 ? soundButtonImage() : "S_Btn_" + std::to_string(b) + ".png";
-        Pause_Panel_Button[b - 1] = addSprite(image, kPauseButtonPos[b - 1], indexedName("Pause_Panel_Button", b), layer);
+        Pause_Panel_Button[b - 1] =
+            addSprite(image, kPauseButtonPos[b - 1], indexedName("Pause_Panel_Button", b), layer);
     }
-    Pause_Score_Label = addLabel("SCORE : " + std::to_string(Game_Score), 45, {420, 380}, "Pause_Score_Label", layer);
+    Pause_Score_Label =
+        addLabel("SCORE : " + std::to_string(Game_Score), 45, {420, 380}, "Pause_Score_Label", layer);
     Pause_Goal_Label = addLabel("GOAL : " + std::to_string(Goal), 45, {700, 380}, "Pause_Goal_Label", layer);
     for (auto* label : {Pause_Score_Label, Pause_Goal_Label}) {
         label->setAlignment(engine::TextAlign::Center);
@@ -156,11 +162,13 @@ void Play_Area::Frakle_Penal_Create() {
     Farkle_Popup_Image = addSprite("Popup_Penal_Farkle.png", {568, 320}, "Farkle_Popup_Image", layer);
     Farkle_Text_Image = addSprite("Text_Penal_Farkle.png", {568, 320}, "Farkle_Text_Image", layer);
     Farkle_Countdown = addSprite("Time_5.png", {568, 400}, "Farkle_Countdown", layer);
-    Farkle_Countdown->runAction(
-        sequence(delay(0.5f), animate({"Time_4.png", "Time_3.png", "Time_2.png", "Time_1.png", "Time_0.png"}, 1.0f),
-                 callFunc([this] { Frakle_Penal_Create(); })));
-    Farkle_Panel_Button[0] = addSprite("Frakle_Btn_1.png", {655, 240}, indexedName("Farkle_Panel_Button", 1), layer);
-    Farkle_Panel_Button[1] = addSprite("Frakle_Btn_2.png", {480, 240}, indexedName("Farkle_Panel_Button", 2), layer);
+    Farkle_Countdown->runAction(sequence(
+        delay(0.5f), animate({"Time_4.png", "Time_3.png", "Time_2.png", "Time_1.png", "Time_0.png"}, 1.0f),
+        callFunc([this] { Frakle_Penal_Create(); })));
+    Farkle_Panel_Button[0] =
+        addSprite("Frakle_Btn_1.png", {655, 240}, indexedName("Farkle_Panel_Button", 1), layer);
+    Farkle_Panel_Button[1] =
+        addSprite("Frakle_Btn_2.png", {480, 240}, indexedName("Farkle_Panel_Button", 2), layer);
 }
 
 void Play_Area::pressFarkleButton(int button) {

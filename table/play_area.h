@@ -32,7 +32,7 @@
 #include "engine/sprite.h"
 
 class Play_Area : public engine::Layer {
-public:
+  public:
     // A new scene holding one table; empty when the table could not be created.
     static std::unique_ptr<engine::Scene> createScene();
     // The table of the running scene, or null.
@@ -92,15 +92,15 @@ public:
     // dice beyond the list draw their face as usual. The joker power still turns die 6 into the joker.
     void forceNextFaces(std::vector<int> faces);
 
-private:
+  private:
     // ---- helpers of the build ------------------------------------------------------------------------
     void buildBoard();
     void buildScoreSheet();
     void buildControls();
     engine::Sprite* addSprite(const std::string& image, engine::Vec2 position, const std::string& name,
                               engine::Node* parent = nullptr, int zOrder = 0);
-    engine::Label* addLabel(const std::string& text, float size, engine::Vec2 position, const std::string& name,
-                            engine::Node* parent = nullptr, int zOrder = 0);
+    engine::Label* addLabel(const std::string& text, float size, engine::Vec2 position,
+                            const std::string& name, engine::Node* parent = nullptr, int zOrder = 0);
     // Touches off now and on again after `seconds` (any pending re-enable is replaced).
     void lockTouch(float seconds);
 
@@ -165,8 +165,8 @@ private:
     const char* openPanelName() const;
 
     // ---- data model ------------------------------------------------------------------------------------
-    engine::Vec2 Score_Row_Pos[18];      // [i], rounds 1-10
-    engine::Vec2 Board_Slot_Pos[7][8];   // [r][c]: row r 1-6, slot c from 0
+    engine::Vec2 Score_Row_Pos[18];     // [i], rounds 1-10
+    engine::Vec2 Board_Slot_Pos[7][8];  // [r][c]: row r 1-6, slot c from 0
     engine::TouchListener* Touch_Listener = nullptr;
     engine::KeyListener* Key_Listener = nullptr;
     engine::Sprite* Background = nullptr;
@@ -190,8 +190,8 @@ private:
     int Board_Rows_Used = 0;  // the board row of the current throw, 0 before the first of a turn
     int Row_Slots[6] = {};    // dice thrown into each board row
     int Dice_To_Throw = 0;
-    int Dice_Spot[6] = {};  // landing spot 1-12 of each die
-    int Row_Kept[6] = {};   // kept dice of each board row, packed into its first slots
+    int Dice_Spot[6] = {};       // landing spot 1-12 of each die
+    int Row_Kept[6] = {};        // kept dice of each board row, packed into its first slots
     int Slot_Die[7][8] = {};     // which thrown die (1-6) sits in the slot, 0 = none
     int Slot_Mark[7][8] = {};    // 0 empty, 1 scores, 2 does not score
     int Slot_Points[7][8] = {};  // points credited to the slot

@@ -18,7 +18,8 @@ namespace {
 // The table's frame animations alternate two images, 0.3 s each, for ever.
 constexpr float kIdleFrameSeconds = 0.3f;
 
-const engine::Vec2 kRowPointsLabelPos[6] = {{516, 62}, {690, 172}, {621, 240}, {554, 308}, {486, 376}, {417, 443}};
+const engine::Vec2 kRowPointsLabelPos[6] = {{516, 62},  {690, 172}, {621, 240},
+                                            {554, 308}, {486, 376}, {417, 443}};
 const float kBoardRowY[6] = {103, 172, 240, 308, 376, 443};
 const engine::Vec2 kPowerIconPos[4] = {{300, 570}, {360, 570}, {420, 570}, {480, 570}};
 const float kRowPowerMarkX[4] = {57, 62, 67, 72};
@@ -93,8 +94,8 @@ bool Play_Area::init() {
     Free_Roll = false;
 
     // Fills the margin below the design area on taller screens.
-    Ad_Size = addSprite("Ad_Size.png", {568 * ViewResolutionSize.width / screenSize.width, 0}, "Ad_Size", this,
-                        10000);
+    Ad_Size = addSprite("Ad_Size.png", {568 * ViewResolutionSize.width / screenSize.width, 0}, "Ad_Size",
+                        this, 10000);
     Ad_Size->setAnchorPoint({0.5f, 1});
     return true;
 }
@@ -103,7 +104,8 @@ void Play_Area::buildBoard() {
     for (int r = 1; r <= 6; ++r) {
         for (int c = 0; c <= 6 - r; ++c) Board_Slot_Pos[r][c] = {349.0f + 68.0f * c, kBoardRowY[r - 1]};
         for (int c = 1; c <= 7 - r; ++c) {
-            auto* slot = addSprite("Dice_Bord_1.png", Board_Slot_Pos[r][c - 1], indexedName("Board_Slot", r, c));
+            auto* slot =
+                addSprite("Dice_Bord_1.png", Board_Slot_Pos[r][c - 1], indexedName("Board_Slot", r, c));
             slot->setTag(0);
             slot->setVisible(false);
             Board_Slot[r][c] = slot;
@@ -134,8 +136,9 @@ void Play_Area::buildScoreSheet() {
         Score_Row_Farkle_Label[i - 1] = farkle;
 
         for (int k = 1; k <= 4; ++k) {
-            auto* mark = addSprite("Power_" + std::to_string(k) + ".png", {kRowPowerMarkX[k - 1], size.height / 2},
-                                   indexedName("Score_Row_Power", i, k), row);
+            auto* mark =
+                addSprite("Power_" + std::to_string(k) + ".png", {kRowPowerMarkX[k - 1], size.height / 2},
+                          indexedName("Score_Row_Power", i, k), row);
             mark->setScale(0.4f);
             mark->setVisible(false);
             Score_Row_Power[i - 1][k - 1] = mark;
@@ -161,8 +164,9 @@ void Play_Area::buildControls() {
     for (auto* label : {Goal_Label, Bet_Label, Win_Label}) label->setTextColor(kWarmTextColor);
     // "PRACTISE" has no stake: its stake panel is shown dimmed.
     if (Which_Mode == 1) {
-        for (engine::Node* node : {static_cast<engine::Node*>(Bid_Panel), static_cast<engine::Node*>(Goal_Label),
-                                   static_cast<engine::Node*>(Bet_Label), static_cast<engine::Node*>(Win_Label)}) {
+        for (engine::Node* node :
+             {static_cast<engine::Node*>(Bid_Panel), static_cast<engine::Node*>(Goal_Label),
+              static_cast<engine::Node*>(Bet_Label), static_cast<engine::Node*>(Win_Label)}) {
             node->setOpacity(kDimmed);
         }
     }
@@ -198,14 +202,16 @@ void Play_Area::buildControls() {
     Mode_Label = addLabel(modeName, 22, {755, 565}, "Mode_Label");
 
     for (int k = 1; k <= 4; ++k) {
-        auto* icon = addSprite("Power_" + std::to_string(k) + ".png", kPowerIconPos[k - 1], indexedName("Power_Icon", k));
+        auto* icon = addSprite("Power_" + std::to_string(k) + ".png", kPowerIconPos[k - 1],
+                               indexedName("Power_Icon", k));
         icon->setOpacity(kDimmed);
         Power_Icon[k - 1] = icon;
     }
     Mode_Banner = addSprite("Mode_Text.png", {662, 567}, "Mode_Banner");
     Help_Button = addSprite("Help_Btn.png", {842, 569}, "Help_Button");
     Power_Count_Panel = addSprite("Pwer_p.png", {556, 563}, "Power_Count_Panel");
-    Power_Count_Label = addLabel(std::to_string(Power_Total), 25, {75, 28}, "Power_Count_Label", Power_Count_Panel);
+    Power_Count_Label =
+        addLabel(std::to_string(Power_Total), 25, {75, 28}, "Power_Count_Label", Power_Count_Panel);
 }
 
 engine::Sprite* Play_Area::addSprite(const std::string& image, engine::Vec2 position, const std::string& name,
@@ -224,7 +230,9 @@ engine::Label* Play_Area::addLabel(const std::string& text, float size, engine::
     return (parent ? parent : this)->addChild(std::move(label), zOrder);
 }
 
-void Play_Area::set_touch_on() { Touch_Listener->setEnabled(true); }
+void Play_Area::set_touch_on() {
+    Touch_Listener->setEnabled(true);
+}
 
 // A re-enable still pending from an earlier lock would switch touches back on in the middle of the
 // animation that switched them off, so switching off cancels it.

@@ -9,9 +9,13 @@ namespace {
 
 using engine::Json;
 
-Json point(engine::Vec2 p) { return {{"x", p.x}, {"y", p.y}}; }
+Json point(engine::Vec2 p) {
+    return {{"x", p.x}, {"y", p.y}};
+}
 
-Json node(const engine::Node* n) { return n ? engine::describeNode(n) : Json(nullptr); }
+Json node(const engine::Node* n) {
+    return n ? engine::describeNode(n) : Json(nullptr);
+}
 
 Json label(const engine::Label* l) {
     Json j = node(l);

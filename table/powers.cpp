@@ -19,10 +19,16 @@ constexpr int kDoublePower = 1;
 constexpr int kJokerPower = 2;
 constexpr int kFreeRollPower = 3;
 
-std::string powerImage(int power) { return "Power_" + std::to_string(power) + ".png"; }
-std::string litPowerImage(int power) { return "Power_Pake_" + std::to_string(power) + ".png"; }
+std::string powerImage(int power) {
+    return "Power_" + std::to_string(power) + ".png";
+}
+std::string litPowerImage(int power) {
+    return "Power_Pake_" + std::to_string(power) + ".png";
+}
 
-void click() { engine::audio().playEffect("Button_Click.mp3"); }
+void click() {
+    engine::audio().playEffect("Button_Click.mp3");
+}
 
 }  // namespace
 
@@ -31,7 +37,8 @@ void Play_Area::offerPower(int power) {
     auto* icon = powerIcon(power);
     icon->stopAllActions();
     icon->setOpacity(kLit);
-    icon->runAction(engine::act::repeatForever(engine::act::animate({powerImage(power), litPowerImage(power)}, 0.3f)));
+    icon->runAction(
+        engine::act::repeatForever(engine::act::animate({powerImage(power), litPowerImage(power)}, 0.3f)));
 }
 
 void Play_Area::withdrawPower(int power) {

@@ -18,7 +18,9 @@ namespace {
 constexpr int kResultMode = 4;
 constexpr int kWinBox = 5;
 
-void click() { engine::audio().playEffect("Button_Click.mp3"); }
+void click() {
+    engine::audio().playEffect("Button_Click.mp3");
+}
 
 struct ResultLayout {
     engine::Vec2 box, bet, score, goal, win, button1, button2;
@@ -50,7 +52,8 @@ void Play_Area::Add_Open(int mode) {
     }
 
     for (int b = 1; b <= 2; ++b) {
-        Result_Button[b - 1] = addSprite("Game_over_Btn_" + std::to_string(b) + ".png", {}, indexedName("Result_Button", b), layer);
+        Result_Button[b - 1] = addSprite("Game_over_Btn_" + std::to_string(b) + ".png", {},
+                                         indexedName("Result_Button", b), layer);
     }
     auto resultText = [&](const std::string& text, const char* name) {
         auto* label = addLabel(text, 40, {}, name, layer);
@@ -125,13 +128,18 @@ void Play_Area::next_View() {
     std::unique_ptr<engine::Scene> scene;
     Screen screen = Screen::Home;
     switch (Next_View_Choice) {
-        case 1: scene = createScreenScene(screen); break;
-        case 2: scene = createScene(); break;
+        case 1:
+            scene = createScreenScene(screen);
+            break;
+        case 2:
+            scene = createScene();
+            break;
         case 3:
             screen = Which_Mode == 1 ? Screen::ModeSelection : Screen::LevelSelection;
             scene = createScreenScene(screen);
             break;
-        default: return;
+        default:
+            return;
     }
     if (!scene) {
         // The table stays usable: the choice switched touches off.

@@ -8,7 +8,9 @@
 
 namespace {
 
-int sumOf(const int* begin, const int* end) { return std::accumulate(begin, end, 0); }
+int sumOf(const int* begin, const int* end) {
+    return std::accumulate(begin, end, 0);
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ void Play_Area::Start_Round() {
         Round_Carry = 0;
         Round_Banner->setImage("Round_" + std::to_string(Round_No) + ".png");
         Round_Banner->stopAllActions();
-        Round_Banner->runAction(sequence(scaleTo(0.2f, 1.0f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f), delay(0.5f),
-                                         scaleTo(0.2f, 0.8f), scaleTo(0.2f, 0)));
+        Round_Banner->runAction(sequence(scaleTo(0.2f, 1.0f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f),
+                                         delay(0.5f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 0)));
         Score_Row_Red[Round_No - 1]->runAction(sequence(delay(1.5f), show(), repeatForever(blink(1.0f, 1))));
         Score_Row_Green[Round_No - 1]->runAction(sequence(delay(1.5f), show()));
         Tap_Hint->stopAllActions();

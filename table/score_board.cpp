@@ -49,7 +49,8 @@ void Play_Area::help_layer_Create() {
     Score_Board_Scroll = Score_Board_Image->addChild(std::move(scroll));
 
     Score_Board_Next = addSprite("Next_help_Btn.png", {783, 180}, "Score_Board_Next", Score_Board_Layer);
-    Score_Board_Previous = addSprite("Next_help_Btn.png", {346, 180}, "Score_Board_Previous", Score_Board_Layer);
+    Score_Board_Previous =
+        addSprite("Next_help_Btn.png", {346, 180}, "Score_Board_Previous", Score_Board_Layer);
     Score_Board_Previous->setFlippedX(true);
     Score_Board_Previous->setOpacity(kDimmed);
     Score_Board_Close = addSprite("Video_Cancel_Btn.png", {840, 490}, "Score_Board_Close", Score_Board_Layer);

@@ -91,7 +91,8 @@ void Play_Area::Dice_Bord_Chack() {
     }
 
     const int roundPoints = roundInPlay() ? Round_Score[Round_No] : 0;
-    if (roundInPlay()) Score_Row_Points_Label[Round_No - 1]->setString(std::to_string(roundPoints + Pick_Points));
+    if (roundInPlay())
+        Score_Row_Points_Label[Round_No - 1]->setString(std::to_string(roundPoints + Pick_Points));
     Game_Score_Label->setString(std::to_string(Game_Score + Pick_Points));
 
     if (2 * (roundPoints + Pick_Points) < kBankMinimum || Double_Used) {
@@ -118,9 +119,15 @@ void Play_Area::Dice_Chack() {
     int empty = 0, scoring = 0, dead = 0;
     for (int c = 1; c <= Row_Slots[r - 1]; ++c) {
         switch (Slot_Mark[r][c]) {
-            case 1: ++scoring; break;
-            case 2: ++dead; break;
-            default: ++empty; break;
+            case 1:
+                ++scoring;
+                break;
+            case 2:
+                ++dead;
+                break;
+            default:
+                ++empty;
+                break;
         }
     }
     Dice_Left = empty;
@@ -199,9 +206,10 @@ void Play_Area::starBurstFromCup() {
         star->setScale(0);
         const float dx = static_cast<float>(engine::randomInt(-100, 100));
         const float dy = static_cast<float>(engine::randomInt(-100, 100));
-        star->runAction(sequence(delay(0.2f * static_cast<float>(j)),
-                                 spawn(rotateTo(0.2f, -720), scaleTo(0.2f, 0.5f), moveTo(0.2f, from + engine::Vec2{dx, dy})),
-                                 scaleTo(0.2f, 0), removeSelf()));
+        star->runAction(sequence(
+            delay(0.2f * static_cast<float>(j)),
+            spawn(rotateTo(0.2f, -720), scaleTo(0.2f, 0.5f), moveTo(0.2f, from + engine::Vec2{dx, dy})),
+            scaleTo(0.2f, 0), removeSelf()));
         addChild(std::move(star), 100);
     }
 }

@@ -15,7 +15,7 @@ constexpr int kTripleBase = 3;
 constexpr int kExtraDieBase = 9;
 
 class RowRules {
-public:
+  public:
     RowRules(const std::array<int, 8>& faces, RowScore& out) : faces_(faces), out_(out) {
         for (int c = 1; c <= 7; ++c) kept_ += faces_[c] != 0 ? 1 : 0;
     }
@@ -47,7 +47,7 @@ public:
         out_.findings.push_back({kind, slot, face, movesText, limitedByThrow});
     }
 
-private:
+  private:
     const std::array<int, 8>& faces_;
     RowScore& out_;
     int kept_ = 0;

@@ -10,7 +10,7 @@
 using FaceCounts = std::array<int, 7>;
 
 struct ThrowTest {
-    bool hasScore = false;           // false = a Farkle
+    bool hasScore = false;             // false = a Farkle
     std::array<bool, 7> faceScores{};  // [f - 1]: the dice showing f score (and glow)
 };
 
@@ -29,9 +29,9 @@ enum ReportKind {
 };
 
 struct SlotScore {
-    int mark = 0;    // 0 empty, 1 scores, 2 does not score
-    int points = 0;  // points credited to this slot
-    int marker = -1;  // index into S_Temp_Score of the marker "Line_%d.png", -1 = no marker
+    int mark = 0;                // 0 empty, 1 scores, 2 does not score
+    int points = 0;              // points credited to this slot
+    int marker = -1;             // index into S_Temp_Score of the marker "Line_%d.png", -1 = no marker
     bool markerOverGap = false;  // the marker spans the gap to the next slot (three pairs, straight)
 };
 

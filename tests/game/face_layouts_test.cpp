@@ -33,7 +33,8 @@ TEST(FaceLayouts, SixDiceUseTheFourGuaranteedLayoutsInTheirProportions) {
 
 TEST(FaceLayouts, FewerDiceUseTheLayoutsTheirCountAllows) {
     engine::seedSharedRandom(12);
-    const std::map<int, std::set<int>> allowed{{5, {2, 3, 4}}, {4, {2, 3, 4}}, {3, {3, 4, 5}}, {2, {4, 5}}, {1, {5}}};
+    const std::map<int, std::set<int>> allowed{
+        {5, {2, 3, 4}}, {4, {2, 3, 4}}, {3, {3, 4, 5}}, {2, {4, 5}}, {1, {5}}};
     for (const auto& [dice, methods] : allowed) {
         std::set<int> seen;
         for (int i = 0; i < 3000; ++i) seen.insert(face_layouts::chooseMethod(dice));

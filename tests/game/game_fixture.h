@@ -17,7 +17,7 @@
 #include "table/play_area.h"
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // Globals start at their load values; a test may change them (mode, goal, stake) before launch().

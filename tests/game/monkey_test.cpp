@@ -20,12 +20,18 @@ struct MonkeyRun {
 };
 
 class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRun> {
-protected:
+  protected:
     // Everything a player can touch, by node name.
     std::vector<std::string> targets() const {
-        std::vector<std::string> names = {"Cup", "Bank_Button", "Pause_Button", "Help_Button",
-                                          "Help_Close_Button", "Notice_OK_Button", "Score_Board_Close",
-                                          "Score_Board_Next", "Score_Board_Previous"};
+        std::vector<std::string> names = {"Cup",
+                                          "Bank_Button",
+                                          "Pause_Button",
+                                          "Help_Button",
+                                          "Help_Close_Button",
+                                          "Notice_OK_Button",
+                                          "Score_Board_Close",
+                                          "Score_Board_Next",
+                                          "Score_Board_Previous"};
         auto indexed = [&](const std::string& field, int count) {
             for (int i = 1; i <= count; ++i) names.push_back(field + "[" + std::to_string(i) + "]");
         };
@@ -35,7 +41,8 @@ protected:
         indexed("Joker_Face_Button", 6);
         indexed("Farkle_Panel_Button", 2);
         for (int r = 1; r <= 6; ++r) {
-            for (int c = 1; c <= 7 - r; ++c) names.push_back("Board_Slot[" + std::to_string(r) + "][" + std::to_string(c) + "]");
+            for (int c = 1; c <= 7 - r; ++c)
+                names.push_back("Board_Slot[" + std::to_string(r) + "][" + std::to_string(c) + "]");
         }
         return names;
     }
@@ -44,20 +51,23 @@ protected:
     void checkInvariants(const Json& s, int step) {
         int rounds = 0;
         for (int r = 1; r <= 10; ++r) rounds += s["Round_Score"][r].get<int>();
-        ASSERT_EQ(s["Game_Score"].get<int>(), rounds) << "step " << step << ": the sheet is the sum of the rounds";
+        ASSERT_EQ(s["Game_Score"].get<int>(), rounds)
+            << "step " << step << ": the sheet is the sum of the rounds";
         ASSERT_GE(Power_Total, 0) << "step " << step;
         ASSERT_EQ(store_->getInt("Power_Total"), Power_Total) << "step " << step;
         const int round = s["Round_No"].get<int>();
         ASSERT_GE(round, 1);
         ASSERT_LE(round, 11);
         int open = (s["Pause_Open"].get<bool>() ? 1 : 0) + (s["Help_Open"].get<bool>() ? 1 : 0) +
-                   (s["Joker_Panel_Open"].get<bool>() ? 1 : 0) + (s["Farkle_Panel_Open"].get<bool>() ? 1 : 0) +
+                   (s["Joker_Panel_Open"].get<bool>() ? 1 : 0) +
+                   (s["Farkle_Panel_Open"].get<bool>() ? 1 : 0) +
                    (isPoppupOpen && s["Notice_Mode"].get<int>() > 0 ? 1 : 0) +
                    (s["open_panel"] == "score_board" ? 1 : 0);
         ASSERT_LE(open, 1) << "step " << step << ": two panels at once";
         const int chips = store_->getInt("Chips_Total");
         if (chips != lastChips_) {
-            ASSERT_TRUE(s["Game_Over"].get<bool>()) << "step " << step << ": chips changed outside the result";
+            ASSERT_TRUE(s["Game_Over"].get<bool>())
+                << "step " << step << ": chips changed outside the result";
             ASSERT_EQ(Chips_Total, chips);
             lastChips_ = chips;
         }
@@ -67,7 +77,8 @@ protected:
             ASSERT_LE(kept, 7 - r);
         }
         if (Which_Mode == 2) {
-            for (int k = 0; k < 4; ++k) ASSERT_EQ(s["Power_Icon"][k]["opacity"], 150) << "no power in CLASSIC";
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(s["Power_Icon"][k]["opacity"], 150) << "no power in CLASSIC";
         }
     }
 
@@ -104,7 +115,8 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
     Json s = state();
     auto slotOfCurrentRow = [&] {
         const int row = std::max(1, s["Board_Rows_Used"].get<int>());
-        const int slot = std::uniform_int_distribution<int>(1, 7 - row)(monkey);
+        const int kept = std::max(1, s["Row_Kept"][row - 1].get<int>());
+        const int slot = std::uniform_int_distribution<int>(1, kept)(monkey);
         return "Board_Slot[" + std::to_string(row) + "][" + std::to_string(slot) + "]";
     };
     int logLines = 0;
@@ -130,7 +142,7 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
             const bool bankLit = s["Bank_Button"]["opacity"] == 255;
             if (panel != "none") {
                 name = choice <= 60 ? pick(panelButtons.at(panel)) : pick(anything);
-            } else if (deadDieKept && choice <= 40) {
+            } else if (deadDieKept && choice <= 25) {
                 name = slotOfCurrentRow();
             } else if (bankLit && choice <= 25) {
                 name = "Bank_Button";
@@ -150,7 +162,9 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
         wait(static_cast<float>(std::uniform_int_distribution<int>(0, 45)(monkey)) * kFrame);
         // Mostly the monkey waits for the table to take touches again, as a player would; sometimes it
         // taps into the animation.
-        for (int i = 0; i < 40 && !acceptsTouches() && percent() <= 80; ++i) wait(6 * kFrame);
+        if (percent() <= 80) {
+            for (int i = 0; i < 40 && !acceptsTouches(); ++i) wait(6 * kFrame);
+        }
 
         auto* now = table();
         ASSERT_NE(now, nullptr) << "the game left the table";
@@ -163,15 +177,14 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
         }
         s = state();
         if (s["open_panel"] == "result") resultSeen = true;
-        if (steps % 200 == 0) std::fprintf(stderr, "step %d round %d panel %s t=%.0f touch %d dead %d locked %d bank %d rows %d left %d pick %d\n", steps, s["Round_No"].get<int>(), s["open_panel"].get<std::string>().c_str(), engine_->elapsedSeconds(), (int)acceptsTouches(), s["Kept_Dead"].get<int>(), (int)s["Throw_Locked"].get<bool>(), s["Bank_Button"]["opacity"].get<int>(), s["Board_Rows_Used"].get<int>(), s["Dice_Left"].get<int>(), s["Pick_Points"].get<int>());
-        if (steps >= 1000 && steps < 1004) { Json d = {{"dice", s["Dice"]}, {"row3", s["Board_Slot"][3]}, {"marks", s["Slot_Mark"][3]}, {"rowslots", s["Row_Slots"]}, {"kept", s["Row_Kept"]}, {"pickable", s["Dice_Pickable"]}, {"hs", s["Has_Score"]},{"fc", s["Face_Count"]}, {"dtt", s["Dice_To_Throw"]}}; std::fprintf(stderr, "%s\n", d.dump().c_str()); }
         checkInvariants(s, steps);
         if (HasFatalFailure()) break;
     }
     engine::setLogSink({});
     if (HasFatalFailure()) return;
-    std::printf("monkey: mode %d, %d games (%d restarts), %d touches, %d back presses, %d steps, %.0f virtual s\n",
-                run.mode, games, restarts, touches, backs, steps, engine_->elapsedSeconds());
+    std::printf(
+        "monkey: mode %d, %d games (%d restarts), %d touches, %d back presses, %d steps, %.0f virtual s\n",
+        run.mode, games, restarts, touches, backs, steps, engine_->elapsedSeconds());
     EXPECT_EQ(games, run.games) << "the monkey got stuck after " << steps << " steps";
 }
 

@@ -144,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThrowCase{{4}, false, {}}, ThrowCase{{1}, true, {1}}, ThrowCase{{5, 5}, true, {5}},
                       ThrowCase{{3, 4, 5, 6, 2, 1}, true, {1, 2, 3, 4, 5, 6}},
                       ThrowCase{{2, 2, 3, 3, 4, 4}, true, {2, 3, 4}},
-                      ThrowCase{{2, 2, 2, 3, 4, 6}, true, {2}},
-                      ThrowCase{{6, 6, 6, 6, 6, 6}, true, {6}},
+                      ThrowCase{{2, 2, 2, 3, 4, 6}, true, {2}}, ThrowCase{{6, 6, 6, 6, 6, 6}, true, {6}},
                       ThrowCase{{1, 1, 5, 3, 3, 3}, true, {1, 3, 5}},
                       ThrowCase{{4, 4, 4, 4, 2, 2}, true, {4}},
                       // The joker scores nothing until it takes a face.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_factories.h"
 #include "engine/log.h"
 #include "game_fixture.h"
 
@@ -13,7 +12,7 @@ namespace {
 using engine::Json;
 
 class Table : public GameFixture {
-protected:
+  protected:
     // Keeps these dice (1-based die numbers) in order.
     void keepAll(std::initializer_list<int> dice) {
         for (int d : dice) keep(d);
@@ -557,7 +556,7 @@ TEST_F(Table, LandingSpotsOfAThrowAreDistinct) {
 }
 
 class TableResult : public Table {
-protected:
+  protected:
     // Ten rounds of three 1s banked each: 1000 points a round.
     void playTenBankedRounds() {
         waitForRound();
