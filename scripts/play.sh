@@ -6,8 +6,8 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (DISPLAY is not set). Run it under Xvfb:  xvfb-run -s '-screen 0 1280x800x24' scripts/play.sh"
-  echo "or headless:  build/release/hosts/headless/farkle --headless --autoplay 10 --seed 7"
+  echo "No display found (DISPLAY is not set). Run it under Xvfb:  xvfb-run -a -s '-screen 0 1280x800x24' scripts/play.sh"
+  echo "or headless:  build/release/farkle --headless --autoplay 10 --seed 7"
   exit 1
 fi
-exec build/release/hosts/desktop/farkle-desktop "$@"
+exec build/release/farkle "$@"

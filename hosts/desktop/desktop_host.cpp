@@ -123,8 +123,9 @@ class DesktopLoop {
         touch_.reserve(1);
     }
 
-    // Runs until the window is closed; `started` is when the host began, for the first-frame line.
-    void run(std::chrono::steady_clock::time_point started) {
+    // Runs until the window is closed, or `quitAfterSeconds` after the first frame when that is above
+    // 0; `started` is when the host began, for the first-frame line.
+    void run(std::chrono::steady_clock::time_point started, double quitAfterSeconds) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit_) {
@@ -141,7 +142,15 @@ class DesktopLoop {
             last = now;
             engine_.frame(dt);
             SDL_GL_SwapWindow(window_.get());
-            if (engine_.frameCount() == 1) logFirstFrame(started);
+            if (engine_.frameCount() == 1) {
+                logFirstFrame(started);
+                firstFrame_ = now;
+            }
+            if (quitAfterSeconds > 0 && static_cast<double>(now - firstFrame_) / ticksPerSecond >= quitAfterSeconds) {
+                engine::log("desktop: closing after %.1f s of frames (--quit-after), %llu frames drawn",
+                            quitAfterSeconds, static_cast<unsigned long long>(engine_.frameCount()));
+                break;
+            }
             waitForNextFrame(now, ticksPerSecond);
         }
     }
@@ -252,6 +261,7 @@ class DesktopLoop {
     bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
+    Uint64 firstFrame_ = 0;
 };
 
 }  // namespace
@@ -288,6 +298,6 @@ int runDesktop(const HostOptions& options) {
     }
     if (!engine.view().windowName().empty())
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
-    DesktopLoop(engine, window, rendererRef, framePixels).run(started);
+    DesktopLoop(engine, window, rendererRef, framePixels).run(started, options.quitAfterSeconds);
     return 0;
 }

@@ -9,7 +9,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH]\n"
+    "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
+    "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
     "              [--headless [--script FILE] [--autoplay N] [--screenshot FILE.png]]\n";
 
 template <class T>
@@ -58,6 +59,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             good = parseNumber(std::string_view(v), o.autoplayGames) && o.autoplayGames > 0;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
+        } else if (arg == "--quit-after" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.quitAfterSeconds) && o.quitAfterSeconds > 0;
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--config-url" && (v = value())) {
+            o.configUrl = v;
+        } else if (arg == "--ca-file" && (v = value())) {
+            o.caFile = v;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -72,6 +81,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
     }
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay and --screenshot need --headless\n%s", kUsage);
+        return std::nullopt;
+    }
+    if (o.headless && o.quitAfterSeconds > 0) {
+        std::fprintf(stderr, "farkle: --quit-after is for the window (headless runs end by themselves)\n%s", kUsage);
         return std::nullopt;
     }
     return o;

@@ -16,6 +16,10 @@ struct HostOptions {
     std::string scriptPath;
     int autoplayGames = 0;
     std::string screenshotPath;
+    double quitAfterSeconds = 0;  // desktop: close after this many seconds of frames (0 = never)
+    bool offline = false;         // the host reports no network connection
+    std::string configUrl;        // empty = the build setting
+    std::string caFile;           // an extra certificate authority for HTTPS (test servers)
 };
 
 // Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt.
