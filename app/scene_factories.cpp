@@ -1,23 +1,21 @@
 #include "app/scene_factories.h"
 
-#include <array>
-
-namespace {
-
-std::array<SceneFactory, 5>& factories() {
-    static std::array<SceneFactory, 5> all;
-    return all;
-}
-
-}  // namespace
-
-void setSceneFactory(Screen screen, SceneFactory factory) {
-    factories()[static_cast<std::size_t>(screen)] = std::move(factory);
-}
+#include "table/play_area.h"
 
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
-    const auto& factory = factories()[static_cast<std::size_t>(screen)];
-    return factory ? factory() : nullptr;
+    switch (screen) {
+        case Screen::Table:
+            return Play_Area::createScene();
+        case Screen::Splash:
+        case Screen::Home:
+        case Screen::ModeSelection:
+        case Screen::LevelSelection:
+        case Screen::PowerPack:
+        case Screen::ChipShop:
+        case Screen::DailySpin:
+            return nullptr;
+    }
+    return nullptr;
 }
 
 const char* screenName(Screen screen) {
@@ -30,8 +28,14 @@ const char* screenName(Screen screen) {
             return "mode selection screen";
         case Screen::LevelSelection:
             return "level selection screen";
+        case Screen::Table:
+            return "table";
         case Screen::PowerPack:
             return "power pack screen";
+        case Screen::ChipShop:
+            return "chip shop";
+        case Screen::DailySpin:
+            return "spin wheel";
     }
     return "screen";
 }

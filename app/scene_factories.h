@@ -1,19 +1,15 @@
-// One factory per screen that the table and the launch lead to. A screen registers its factory when
-// it exists; until then the factory is empty and callers keep the player where they are.
+// The one way a screen opens another: a factory per screen. Menu screens replace each other with a
+// fade; the economy screens are pushed over their opener and pop back.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/scene.h"
 
-enum class Screen { Splash, Home, ModeSelection, LevelSelection, PowerPack };
+enum class Screen { Splash, Home, ModeSelection, LevelSelection, Table, PowerPack, ChipShop, DailySpin };
 
-using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
-
-// Replaces the screen's factory; an empty function removes it.
-void setSceneFactory(Screen screen, SceneFactory factory);
-// A new scene of the screen, or null while the screen has no factory.
+// A new scene of the screen, or null while the screen is not built yet (callers then keep the player
+// where they are and log it).
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen);
 // "home screen", "power pack screen", ... for log lines.
 const char* screenName(Screen screen);

@@ -7,21 +7,23 @@
 namespace engine {
 namespace {
 
-std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> instance;
+using Sink = std::function<void(std::string_view)>;
+
+Sink& logSink() {
+    static Sink instance;
     return instance;
 }
 
-}  // namespace
+Sink& printSink() {
+    static Sink instance;
+    return instance;
+}
 
-void log(const char* format, ...) {
+std::string formatLine(const char* format, std::va_list args) {
     char small[512];
-    std::va_list args;
-    va_start(args, format);
     std::va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string line;
     if (length < 0) {
         line = format;  // a broken format: the text as it stands says most
@@ -35,16 +37,38 @@ void log(const char* format, ...) {
     va_end(again);
     // One line each, whatever the caller put at the end.
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
 
-    if (sink()) {
-        sink()(line);
+}  // namespace
+
+void log(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    auto line = formatLine(format, args);
+    va_end(args);
+    if (logSink()) {
+        logSink()(line);
     } else {
         std::fprintf(stderr, "farkle: %s\n", line.c_str());
     }
 }
 
-void setLogSink(std::function<void(std::string_view line)> newSink) {
-    sink() = std::move(newSink);
+void setLogSink(Sink sink) { logSink() = std::move(sink); }
+
+void printLine(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    auto line = formatLine(format, args);
+    va_end(args);
+    if (printSink()) {
+        printSink()(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
 }
+
+void setPrintSink(Sink sink) { printSink() = std::move(sink); }
 
 }  // namespace engine

@@ -1,10 +1,17 @@
 #include "services/comman_bridge.h"
 
+#include <cstdio>
+
 #include "app/globals.h"
 #include "app/saved_keys.h"
 #include "engine/engine.h"
+#include "services/ad_network.h"
+#include "services/build_settings.h"
+#include "services/host_bridge.h"
 
 namespace {
+
+constexpr std::uint32_t kMillisecondsPerHour = 3'600'000;
 
 // Timer records are decimal texts of the millisecond count.
 void saveMilliseconds(const char* key, std::int64_t value) {
@@ -19,8 +26,66 @@ CommanBridge* CommanBridge::getInstance() {
     return &instance;
 }
 
-std::int64_t CommanBridge::getCurrentTime() const {
-    return engine::wallClock().nowMs();
+// ---- device services ---------------------------------------------------------------------------------
+
+void CommanBridge::volumeOff() {
+    engine::audio().setMusicVolume(0);
+    engine::audio().setEffectVolume(0.001f);
+}
+
+void CommanBridge::volumeOn() {
+    if (!isMusicOn) return;
+    engine::audio().setMusicVolume(0.1f);
+    engine::audio().setEffectVolume(1.0f);
+}
+
+bool CommanBridge::isInternetConnected() { return callHost(HostMethod::isConnected); }
+
+void CommanBridge::showNetworkErrorMessage() { callHost(HostMethod::showNetworkErrorMessage); }
+
+void CommanBridge::showExitDialog() { callHost(HostMethod::showExitPop); }
+
+void CommanBridge::showMoreApps() {
+    if (!isInternetConnected()) {
+        showNetworkErrorMessage();
+        return;
+    }
+    engine::platform().openLink(build_settings::storePageUrl);
+}
+
+void CommanBridge::initialiseAdPlugins() { AdNetwork::getInstance()->initialisePlugins(); }
+
+void CommanBridge::registerAdListeners() { AdNetwork::getInstance()->registerListeners(); }
+
+// ---- conversions ---------------------------------------------------------------------------------------
+
+std::int64_t CommanBridge::getCurrentTime() const { return engine::wallClock().nowMs(); }
+
+std::int64_t CommanBridge::getHoursToMilisecond(int hours) {
+    // A 32-bit product that wraps like the original int arithmetic, without signed overflow.
+    auto product = static_cast<std::uint32_t>(hours) * kMillisecondsPerHour;
+    return static_cast<std::int32_t>(product);
+}
+
+std::string CommanBridge::getSecondsToHoures(long milliseconds) {
+    long seconds = milliseconds / 1000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2ld:%.2ld:%.2ld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    return text;
+}
+
+// ---- reward timer --------------------------------------------------------------------------------------
+
+void CommanBridge::startRewardAdTimer(int hours) {
+    nextRewardAdSeconds = getHoursToMilisecond(hours);
+    nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
+    saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
+    saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+}
+
+void CommanBridge::resumeRewardAdTimer() {
+    nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
+    saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
 }
 
 void CommanBridge::stopRewardAdTimer() {
@@ -30,10 +95,51 @@ void CommanBridge::stopRewardAdTimer() {
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
 }
 
+void CommanBridge::reduceRewardAdTimerHours(int hours) {
+    auto span = getHoursToMilisecond(hours);
+    nextRewardAdSeconds -= span;
+    nextRewardAdTime -= span;
+    saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
+    saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+}
+
+// ---- spin timer ----------------------------------------------------------------------------------------
+
+void CommanBridge::startSpinTimer(int hours) {
+    isSpinTimerStart = true;
+    nextSpinSeconds = getHoursToMilisecond(hours);
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
+    saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::pauseSpinTimer() {
+    if (!isSpinTimerStart) return;
+    isSpinTimerStart = false;
+    nextSpinSeconds = nextSpinTime - getCurrentTime();
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
+    saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::resumeSpinTimer() {
+    isSpinTimerStart = true;
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
+    saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+}
+
 void CommanBridge::stopSpinTimer() {
     nextSpinSeconds = 0;
     nextSpinTime = 0;
     isSpinTimerStart = false;
+    saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
+    saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+}
+
+void CommanBridge::addSpinTimerHours(int hours) {
+    isSpinTimerStart = true;
+    nextSpinSeconds += getHoursToMilisecond(hours);
+    nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
 }

@@ -1,0 +1,42 @@
+#include "services/host_bridge.h"
+
+namespace {
+
+class NoHost : public HostBridge {
+public:
+    HostAnswer call(HostMethod) override { return {}; }
+};
+
+std::unique_ptr<HostBridge>& installed() {
+    static std::unique_ptr<HostBridge> bridge = std::make_unique<NoHost>();
+    return bridge;
+}
+
+}  // namespace
+
+const char* hostMethodName(HostMethod method) {
+    switch (method) {
+        case HostMethod::isConnected:
+            return "isConnected";
+        case HostMethod::showNetworkErrorMessage:
+            return "showNetworkErrorMessage";
+        case HostMethod::showExitPop:
+            return "showExitPop";
+        case HostMethod::showApplovinRewardAd:
+            return "showApplovinRewardAd";
+        case HostMethod::showStartAppRewardAd:
+            return "showStartAppRewardAd";
+    }
+    return "unknown";
+}
+
+HostBridge& hostBridge() { return *installed(); }
+
+void setHostBridge(std::unique_ptr<HostBridge> bridge) {
+    installed() = bridge ? std::move(bridge) : std::make_unique<NoHost>();
+}
+
+bool callHost(HostMethod method) {
+    auto answer = hostBridge().call(method);
+    return answer.found && answer.value;
+}
