@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth openssl ca-certificates
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -92,12 +92,12 @@ void AndroidGame::drawFrame(float seconds) {
     engine_->frame(dt);
 }
 
-engine::Vec2 AndroidGame::toFramePixels(float x, float y) const {
-    const engine::PixelRect area = engine::fitCentred(frame_, surface_);
-    if (area.width <= 0 || area.height <= 0) return {x, y};
-    const float areaTop = surface_.height - static_cast<float>(area.y + area.height);
-    return {(x - static_cast<float>(area.x)) * frame_.width / static_cast<float>(area.width),
-            (y - areaTop) * frame_.height / static_cast<float>(area.height)};
+engine::Vec2 surfaceToFramePixels(engine::Size frame, engine::Size surface, engine::Vec2 point) {
+    const engine::PixelRect area = engine::fitCentred(frame, surface);
+    if (area.width <= 0 || area.height <= 0) return point;
+    const float areaTop = surface.height - static_cast<float>(area.y + area.height);
+    return {(point.x - static_cast<float>(area.x)) * frame.width / static_cast<float>(area.width),
+            (point.y - areaTop) * frame.height / static_cast<float>(area.height)};
 }
 
 void AndroidGame::touch(TouchPhase phase, int id, float x, float y) {
@@ -105,7 +105,7 @@ void AndroidGame::touch(TouchPhase phase, int id, float x, float y) {
         engine::log("android: ignoring a touch at a position that is not a number");
         return;
     }
-    const std::vector<engine::RawTouch> touches{{id, toFramePixels(x, y)}};
+    const std::vector<engine::RawTouch> touches{{id, surfaceToFramePixels(frame_, surface_, {x, y})}};
     switch (phase) {
         case TouchPhase::Began:
             engine_->touchesBegan(touches);

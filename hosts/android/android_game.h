@@ -28,6 +28,10 @@ struct AndroidStart {
 
 enum class TouchPhase { Began, Moved, Ended };
 
+// A point of the surface (pixels, origin top-left) in the pixels of the frame the game lays out
+// for, which is drawn as large as fits, centred.
+engine::Vec2 surfaceToFramePixels(engine::Size frame, engine::Size surface, engine::Vec2 point);
+
 class AndroidGame {
 public:
     // Launches the game; null, after a log line, when the surface size is unusable.
@@ -48,10 +52,11 @@ public:
 
     // The running scene, its screens' fields, the volumes, the mediator, the store and the globals.
     engine::Json state() const;
+    // For tests that look at the frame (readPixels).
+    engine::Renderer& renderer() { return engine_->renderer(); }
 
 private:
     AndroidGame() = default;
-    engine::Vec2 toFramePixels(float x, float y) const;
 
     std::unique_ptr<engine::Engine> engine_;
     AppDelegate* app_ = nullptr;
