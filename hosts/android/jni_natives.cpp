@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -41,9 +42,11 @@ void guarded(const char* native, Body&& body) noexcept {
     }
 }
 
-// The game, or null with a log line when the host calls before nativeStart.
+// The game, or null when the host calls before nativeStart (or after a start that failed), with one
+// log line per native: a host that draws frames without a game would otherwise log 60 lines a second.
 AndroidGame* running(const char* native) {
-    if (!game) engine::log("android: %s before nativeStart; ignored", native);
+    static std::set<std::string> reported;
+    if (!game && reported.insert(native).second) engine::log("android: %s before nativeStart; ignored", native);
     return game;
 }
 
@@ -176,7 +179,9 @@ JNIEXPORT void JNICALL FARKLE_JNI_METHOD(nativeSetConfigServer)(JNIEnv* env, jcl
 // The game's state as one JSON text (see AndroidGame::state); null before nativeStart.
 JNIEXPORT jstring JNICALL FARKLE_JNI_METHOD(diagnosticState)(JNIEnv* env, jclass) {
     jstring out = nullptr;
-    withGame("diagnosticState", [&](AndroidGame& g) { out = jni::newString(env, g.state().dump()); });
+    withGame("diagnosticState", [&](AndroidGame& g) {
+        out = jni::newString(env, g.state().dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+    });
     return out;
 }
 

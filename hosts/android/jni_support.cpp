@@ -48,11 +48,12 @@ struct Attachment {
     }
 };
 
+// As a daemon: a thread of ours must never hold the VM back from exiting.
 jint attachCurrentThread(JNIEnv** env) {
 #ifdef __ANDROID__
-    return theVm->AttachCurrentThread(env, nullptr);  // the NDK's jni.h takes JNIEnv**
+    return theVm->AttachCurrentThreadAsDaemon(env, nullptr);  // the NDK's jni.h takes JNIEnv**
 #else
-    return theVm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
+    return theVm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(env), nullptr);
 #endif
 }
 

@@ -20,11 +20,12 @@ work=$root/$variant/work
 log=$root/$variant/library.log
 rm -rf "$classes" "$work"
 mkdir -p "$classes" "$work"
-"$javac_bin" -d "$classes" -Xlint:all -Werror "$root/HostLibraryTest.java" $(find "$root/$variant/src" -name '*.java')
+"$javac_bin" -encoding UTF-8 -d "$classes" -Xlint:all -Werror "$root/HostLibraryTest.java" $(find "$root/$variant/src" -name '*.java')
 
-environment=()
+# Java spells file names in the locale's encoding: UTF-8, whatever the caller's locale.
+environment=(LC_ALL=C.UTF-8)
 if [ -n "$asan_runtime" ]; then
-  environment=(LD_PRELOAD="$asan_runtime" ASAN_OPTIONS="$asan_options")
+  environment+=(LD_PRELOAD="$asan_runtime" ASAN_OPTIONS="$asan_options")
 fi
 status=0
 env "${environment[@]}" "$java_bin" -Xmx256m -Djava.library.path="$library_dir" -cp "$classes" \
