@@ -119,6 +119,33 @@ TEST_F(CurlHttpClientTest, TransportFailuresReachTheCallbackAsFailures) {
     }
 }
 
+TEST_F(CurlHttpClientTest, HostsInTheReservedInvalidDomainFailAtOnceWithoutALookup) {
+    const std::string cases[] = {"https://config.vorlaxi.invalid/advertisement/ads/list",
+                                 "https://CONFIG.Vorlaxi.INVALID./list", "http://invalid/",
+                                 "https://user@store.vorlaxi.invalid:8443/developer?id=Vorlaxi"};
+    auto client = makeClient();
+    for (const std::string& url : cases) {
+        SCOPED_TRACE(url);
+        std::optional<HttpResponse> reply;
+        client->post({url, "platform=android", {}}, [&](const HttpResponse& response) { reply = response; });
+        // Refused before the worker sees it: the very first pump has the answer, with no time for a
+        // resolver to be asked.
+        client->pump();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->status, 0);
+        EXPECT_NE(reply->error.find("reserved .invalid domain"), std::string::npos) << reply->error;
+    }
+    EXPECT_EQ(client->pendingCount(), 0u);
+
+    // Only the host counts: ".invalid" elsewhere in the address is an ordinary request.
+    const auto reply = send(*client, server.url("/config.invalid"), "x.invalid");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->ok);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
 TEST_F(CurlHttpClientTest, AServerThatNeverAnswersTimesOutAsAFailure) {
     auto client = makeClient(/*totalTimeoutMs=*/300);
     const auto reply = send(*client, server.url("/hang"));
