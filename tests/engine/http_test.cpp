@@ -9,7 +9,6 @@
 
 #include "tests/support/https_test_server.h"
 #include "tests/support/temp_directory.h"
-#include "tests/support/test_certificates.h"
 
 namespace engine {
 namespace {
@@ -17,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::HttpsTestServer;
 using test_support::TempDirectory;
-using test_support::TestAuthority;
+using test_support::CertificateAuthority;
 
 // Pumps the client until `done` holds; false when it still does not after a few seconds (a hang).
 bool pumpUntil(HttpClient& client, const std::function<bool()>& done) {
@@ -46,7 +45,7 @@ class CurlHttpClientTest : public ::testing::Test {
     }
 
     TempDirectory folder;
-    TestAuthority authority{"Farkle test authority"};
+    CertificateAuthority authority{"Farkle test authority"};
     std::string caFile = folder.file("authority.pem");
     HttpsTestServer server{authority.issueServerCredential("IP:127.0.0.1,DNS:localhost")};
 
@@ -157,7 +156,7 @@ TEST_F(CurlHttpClientTest, AServerThatNeverAnswersTimesOutAsAFailure) {
 }
 
 TEST_F(CurlHttpClientTest, CertificatesThatAreNotTrustedForTheHostAreRefused) {
-    TestAuthority stranger("Some other authority");
+    CertificateAuthority stranger("Some other authority");
     const std::string strangerFile = folder.file("stranger.pem");
     test_support::writeFile(strangerFile, stranger.certificatePem());
     HttpsTestServer otherName(authority.issueServerCredential("DNS:config.example.com"));
