@@ -219,6 +219,9 @@ struct ReplyCase {
     bool diagnostic = false;  // one explanatory log line besides the usual ones
 };
 
+// Test names carry the case; the printed parameter only needs its name.
+inline void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class AdConfigurationReplies : public AdConfiguration, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(AdConfigurationReplies, LeaveTheseOrdersAndCounter) {

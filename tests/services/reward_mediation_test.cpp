@@ -153,6 +153,9 @@ struct HostNetworkCase {
     bool shows;
 };
 
+// Test names carry the case; the printed parameter only needs its name.
+inline void PrintTo(const HostNetworkCase& c, std::ostream* out) { *out << c.name; }
+
 class HostNetworks : public RewardMediation, public ::testing::WithParamInterface<HostNetworkCase> {};
 
 TEST_P(HostNetworks, AHostVideoWaitsForTheHostOtherwiseTheNextEntryIsTried) {
