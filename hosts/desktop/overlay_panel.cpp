@@ -83,10 +83,16 @@ int OverlayPanel::buttonAt(engine::Vec2 world) const {
     return -1;
 }
 
+// Panels may stack (the exit question over the demo video): only the one added last answers.
+bool OverlayPanel::isFrontMost() const {
+    const auto& panels = root_->parent()->children();
+    return !panels.empty() && panels.back() == root_;
+}
+
 void OverlayPanel::attachInput() {
     auto touches = std::make_unique<engine::TouchListener>();
     touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) {
-        pressed_ = t.empty() ? -1 : buttonAt(t.front().location);
+        pressed_ = t.empty() || !isFrontMost() ? -1 : buttonAt(t.front().location);
         if (pressed_ >= 0) buttons_[static_cast<std::size_t>(pressed_)].node->setScale(0.95f);
     };
     touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) {
@@ -103,7 +109,7 @@ void OverlayPanel::attachInput() {
 
     auto keys = std::make_unique<engine::KeyListener>();
     keys->onKeyReleased = [this](engine::KeyCode key) {
-        if (key != engine::KeyCode::Back || !back_) return;
+        if (key != engine::KeyCode::Back || !back_ || !isFrontMost()) return;
         auto back = back_;
         back();
     };

@@ -4,7 +4,7 @@
 // never sees them, and while one is open the overlay keeps every touch and the back key from it.
 //
 // A touch that goes down and comes up on the same button presses it; the back key runs the panel's
-// back action, when it has one. Press and back actions may close the panel (and so destroy the
+// back action, when it has one. When panels stack, only the one opened last answers. Press and back actions may close the panel (and so destroy the
 // buttons) from inside.
 #pragma once
 
@@ -43,6 +43,7 @@ class OverlayPanel {
     };
     // The button under a touch (world design points), or -1.
     int buttonAt(engine::Vec2 world) const;
+    bool isFrontMost() const;
     void attachInput();
 
     engine::Node* root_ = nullptr;   // the dimming layer; owned by the overlay
