@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/scene.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/session.h"
 #include "services/ad_network.h"
@@ -215,6 +216,31 @@ TEST_F(HeadlessServices, TheConfigurationServerIsTheSessionsOnly) {
     EXPECT_EQ(state()["stdout_lines"], Json({"Failed"}));
     session.reset();
     EXPECT_EQ(AdNetwork::configServer(), before);
+}
+
+// A screen pushed over the table, as the economy screens are pushed over their opener.
+class Pushed_Screen : public engine::Layer {
+  public:
+    std::string_view typeName() const override { return "Pushed_Screen"; }
+    void dumpState(Json& out) const override { out["Pushed_Screen"] = {{"Field", 7}}; }
+};
+
+TEST_F(HeadlessServices, TheDumpHoldsEveryScreenOnTheStackAndTheWallClock) {
+    start();
+    run("wait 1\n");
+    const Json under = state();  // with the running screen's own members
+    auto scene = engine::Scene::create();
+    scene->addChild(std::make_unique<Pushed_Screen>());
+    session->engine().director().pushScene(std::move(scene));
+    const std::int64_t before = state()["wall_ms"];
+    run("wait 0.5\nclock +60\n"
+        "expect scene == \"Pushed_Screen\"\n"
+        "expect Pushed_Screen.Field == 7\n");
+    const Json dump = state();
+    for (const auto& [key, value] : under.items()) {
+        EXPECT_TRUE(dump.contains(key)) << key << ": the screen under the pushed one is dumped too";
+    }
+    EXPECT_NEAR(dump["wall_ms"].get<double>() - static_cast<double>(before), 60500, 20);
 }
 
 TEST_F(HeadlessServices, ServiceLinesParseAndBadOnesAreRefused) {
