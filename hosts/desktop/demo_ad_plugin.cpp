@@ -16,13 +16,19 @@ constexpr std::uint8_t kDark = 235;
 constexpr engine::Color4 kBarBack{40, 24, 14, 255};
 constexpr engine::Color4 kBarFill{222, 170, 64, 255};
 
-const char* networkName(bool adMob) { return adMob ? "AdMob" : "Unity Ads"; }
+const char* networkName(bool adMob) {
+    return adMob ? "AdMob" : "Unity Ads";
+}
 
 }  // namespace
 
-void DemoAdPlugin::initialiseAdMob() { engine::log("demo ads: admob.initialise"); }
+void DemoAdPlugin::initialiseAdMob() {
+    engine::log("demo ads: admob.initialise");
+}
 
-void DemoAdPlugin::initialiseUnity() { engine::log("demo ads: unity.initialise"); }
+void DemoAdPlugin::initialiseUnity() {
+    engine::log("demo ads: unity.initialise");
+}
 
 void DemoAdPlugin::setAdMobListener(AdPluginListener* listener) {
     engine::log("demo ads: admob.listener");
@@ -73,8 +79,8 @@ void DemoAdPlugin::play(Network network, const std::string& placement) {
 
     video_ = std::make_unique<OverlayPanel>(engine::Engine::get().overlay(), kPanelSize, kDark);
     video_->addText("Demo video", 44, {0, 125});
-    video_->addText(std::string("A rewarded video from ") + networkName(adMob) + " would play here.", 26, {0, 65},
-                    kPanelSize.width - 60);
+    video_->addText(std::string("A rewarded video from ") + networkName(adMob) + " would play here.", 26,
+                    {0, 65}, kPanelSize.width - 60);
     countdown_ = video_->addText("", 34, {0, 5});
 
     auto bar = engine::ColorLayer::create(kBarBack, kBarSize);

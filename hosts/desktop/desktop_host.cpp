@@ -289,7 +289,8 @@ int runDesktop(const HostOptions& options) {
     if (!options.testRequest.empty()) {
         auto kind = TestRequest::named(options.testRequest);
         if (!kind) {
-            std::fprintf(stderr, "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
+            std::fprintf(stderr,
+                         "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
                          options.testRequest.c_str());
             return 2;
         }
@@ -323,7 +324,8 @@ int runDesktop(const HostOptions& options) {
 
     engine::Engine engine(std::move(services));
     bool quitRequested = false;
-    setHostBridge(std::make_unique<DesktopHostBridge>(!options.offline, [&quitRequested] { quitRequested = true; }));
+    setHostBridge(
+        std::make_unique<DesktopHostBridge>(!options.offline, [&quitRequested] { quitRequested = true; }));
     setAdPlugin(std::make_unique<DemoAdPlugin>());
     // The host's dialogs and the demo video live in the engine's overlay: they go before the engine.
     struct Uninstall {

@@ -49,9 +49,12 @@ OverlayPanel::OverlayPanel(engine::Node& overlay, engine::Size size, std::uint8_
     attachInput();
 }
 
-OverlayPanel::~OverlayPanel() { root_->removeFromParent(); }
+OverlayPanel::~OverlayPanel() {
+    root_->removeFromParent();
+}
 
-engine::Label* OverlayPanel::addText(const std::string& text, float points, engine::Vec2 offset, float lineWidth) {
+engine::Label* OverlayPanel::addText(const std::string& text, float points, engine::Vec2 offset,
+                                     float lineWidth) {
     auto label = engine::Label::createWithTTF(text, kFont, points, lineWidth, engine::TextAlign::Center);
     label->setTextColor(kWarmText);
     label->enableShadow(kTextShadow, {2, -2});

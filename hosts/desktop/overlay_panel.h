@@ -4,8 +4,8 @@
 // never sees them, and while one is open the overlay keeps every touch and the back key from it.
 //
 // A touch that goes down and comes up on the same button presses it; the back key runs the panel's
-// back action, when it has one. When panels stack, only the one opened last answers. Press and back actions may close the panel (and so destroy the
-// buttons) from inside.
+// back action, when it has one. When panels stack, only the one opened last answers. Press and
+// back actions may close the panel (and so destroy the buttons) from inside.
 #pragma once
 
 #include <functional>

@@ -7,8 +7,8 @@ namespace {
 
 struct NativeMethod {
     std::string_view name;
-    void (*act)() = nullptr;           // the methods without a result
-    std::string (*answer)() = nullptr; // the methods that return a text
+    void (*act)() = nullptr;            // the methods without a result
+    std::string (*answer)() = nullptr;  // the methods that return a text
 };
 
 constexpr NativeMethod kNativeMethods[] = {
@@ -30,7 +30,9 @@ const NativeMethod* find(std::string_view name) {
 
 }  // namespace
 
-bool isNativeMethod(std::string_view name) { return find(name) != nullptr; }
+bool isNativeMethod(std::string_view name) {
+    return find(name) != nullptr;
+}
 
 std::optional<std::string> callNativeMethod(std::string_view name) {
     const NativeMethod* method = find(name);

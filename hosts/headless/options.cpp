@@ -87,7 +87,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
         return std::nullopt;
     }
     if (o.headless && !o.testRequest.empty()) {
-        std::fprintf(stderr, "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
+        std::fprintf(stderr,
+                     "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
                      kUsage);
         return std::nullopt;
     }

@@ -48,7 +48,7 @@ bool parseValue(std::string_view text, engine::Json& out) {
         if (!parsed || !parsed->is_string()) return false;
         out = *parsed;
     } else if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-        // A whole list, compared element by element: ["admob.available rewarded", "unity.ready rewardedVideo"].
+        // A whole list, compared element by element: ["admob.show rewarded", "unity.ready rewardedVideo"].
         auto parsed = engine::parseJson(text);
         if (!parsed || !parsed->is_array()) return false;
         out = *parsed;
@@ -166,8 +166,8 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
                 if (!method || !answersTrueOrFalse(*method) || (second != "true" && second != "false") ||
                     !rest.empty()) {
                     return fail(
-                        "host needs NAME true|false (isConnected, showApplovinRewardAd, showStartAppRewardAd) "
-                        "or missing NAME");
+                        "host needs NAME true|false (isConnected, showApplovinRewardAd, "
+                        "showStartAppRewardAd) or missing NAME");
                 }
                 c.hostMethod = *method;
                 c.answer = second == "true";
@@ -175,7 +175,7 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
         } else if (verb == "native") {
             c.kind = Kind::Native;
             c.text = std::string(rest);
-            if (!isNativeMethod(c.text)) return fail("native needs the name of one of the library's native methods");
+            if (!isNativeMethod(c.text)) return fail("native needs the name of a native method");
         } else if (verb == "ads") {
             c.kind = Kind::Ads;
             auto instruction = ScriptedAdPlugin::parseInstruction(rest);

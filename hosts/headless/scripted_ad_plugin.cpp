@@ -113,7 +113,9 @@ void ScriptedAdPlugin::advance(double seconds) {
     if (due(unityShowing_)) deliverUnity(UnityFinishState::Completed);
 }
 
-std::vector<std::string> ScriptedAdPlugin::takeCalls() { return std::exchange(calls_, {}); }
+std::vector<std::string> ScriptedAdPlugin::takeCalls() {
+    return std::exchange(calls_, {});
+}
 
 void ScriptedAdPlugin::deliverAdMob(Instruction callback) {
     if (!adMobListener_) {
@@ -135,9 +137,13 @@ void ScriptedAdPlugin::deliverUnity(UnityFinishState state) {
 
 // ---- the plug-in's operations ------------------------------------------------------------------------
 
-void ScriptedAdPlugin::initialiseAdMob() { calls_.emplace_back("admob.initialise"); }
+void ScriptedAdPlugin::initialiseAdMob() {
+    calls_.emplace_back("admob.initialise");
+}
 
-void ScriptedAdPlugin::initialiseUnity() { calls_.emplace_back("unity.initialise"); }
+void ScriptedAdPlugin::initialiseUnity() {
+    calls_.emplace_back("unity.initialise");
+}
 
 void ScriptedAdPlugin::setAdMobListener(AdPluginListener* listener) {
     calls_.emplace_back("admob.listener");
@@ -149,7 +155,9 @@ void ScriptedAdPlugin::setUnityListener(AdPluginListener* listener) {
     unityListener_ = listener;
 }
 
-void ScriptedAdPlugin::preloadAdMob(const std::string& placement) { calls_.push_back("admob.preload " + placement); }
+void ScriptedAdPlugin::preloadAdMob(const std::string& placement) {
+    calls_.push_back("admob.preload " + placement);
+}
 
 bool ScriptedAdPlugin::isAdMobAvailable(const std::string& placement) {
     calls_.push_back("admob.available " + placement);

@@ -17,7 +17,7 @@
 #include "services/ad_plugin.h"
 
 class ScriptedAdPlugin : public AdPlugin {
-public:
+  public:
     static constexpr double kWatchSeconds = 2;
 
     enum class Instruction {
@@ -56,7 +56,7 @@ public:
     bool isUnityReady(const std::string& placement) override;
     void showUnity(const std::string& placement) override;
 
-private:
+  private:
     void deliverAdMob(Instruction callback);
     void deliverUnity(UnityFinishState state);
 

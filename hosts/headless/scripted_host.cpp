@@ -10,7 +10,9 @@ constexpr HostMethod kEveryMethod[] = {HostMethod::isConnected, HostMethod::show
                                        HostMethod::showExitPop, HostMethod::showApplovinRewardAd,
                                        HostMethod::showStartAppRewardAd};
 
-std::size_t slot(HostMethod method) { return static_cast<std::size_t>(method); }
+std::size_t slot(HostMethod method) {
+    return static_cast<std::size_t>(method);
+}
 
 }  // namespace
 
@@ -31,9 +33,13 @@ void ScriptedHost::setAnswer(HostMethod method, bool value) {
     methods_[slot(method)] = {true, value};
 }
 
-void ScriptedHost::remove(HostMethod method) { methods_[slot(method)].present = false; }
+void ScriptedHost::remove(HostMethod method) {
+    methods_[slot(method)].present = false;
+}
 
-std::vector<std::string> ScriptedHost::takeCalls() { return std::exchange(calls_, {}); }
+std::vector<std::string> ScriptedHost::takeCalls() {
+    return std::exchange(calls_, {});
+}
 
 std::optional<HostMethod> hostMethodNamed(std::string_view name) {
     for (HostMethod method : kEveryMethod) {

@@ -12,7 +12,7 @@
 #include "services/host_bridge.h"
 
 class ScriptedHost : public HostBridge {
-public:
+  public:
     // Every method present; isConnected answers `connected`, the two video methods false.
     explicit ScriptedHost(bool connected = true);
 
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> takeCalls();
     const std::vector<std::string>& calls() const { return calls_; }
 
-private:
+  private:
     struct Method {
         bool present = true;
         bool answer = false;

@@ -193,7 +193,8 @@ void HeadlessSession::dumpScreens(engine::Json& out, std::string& runningName) c
         std::string name(scene->typeName());
         for (const auto* child : scene->children()) {
             const auto type = child->typeName();
-            if (type != "Node" && type != "Layer" && type != "ColorLayer" && name == "Scene") name = std::string(type);
+            const bool ownClass = type != "Node" && type != "Layer" && type != "ColorLayer";
+            if (ownClass && name == "Scene") name = std::string(type);
             child->dumpState(out);
         }
         if (scene == director.runningScene()) runningName = name;

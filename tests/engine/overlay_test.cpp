@@ -28,7 +28,9 @@ class Overlay : public EngineTest {
     // Touch-began and back-key listeners on `node` that record `name`.
     void listenTo(Node* node, const std::string& name) {
         auto touches = std::make_unique<TouchListener>();
-        touches->onTouchesBegan = [this, name](const std::vector<Touch>&) { heard.push_back(name + " touch"); };
+        touches->onTouchesBegan = [this, name](const std::vector<Touch>&) {
+            heard.push_back(name + " touch");
+        };
         node->addTouchListener(std::move(touches));
         auto keys = std::make_unique<KeyListener>();
         keys->onKeyReleased = [this, name](KeyCode) { heard.push_back(name + " back"); };

@@ -160,9 +160,9 @@ TEST_F(HeadlessServices, TheHostAnswersAsTheScenarioSays) {
     bridge->showMoreApps();  // connected: opens the page, asks nothing more of the host
     run("host isConnected false\n");
     bridge->showMoreApps();  // not connected: the network message, which this host lacks
-    EXPECT_EQ(state()["host_calls"], Json({"isConnected", "isConnected", "isConnected", "isConnected",
-                                           "showExitPop", "isConnected", "isConnected",
-                                           "showNetworkErrorMessage"}));
+    EXPECT_EQ(state()["host_calls"],
+              Json({"isConnected", "isConnected", "isConnected", "isConnected", "showExitPop", "isConnected",
+                    "isConnected", "showNetworkErrorMessage"}));
     EXPECT_EQ(state()["links"].size(), 1u);
 }
 
@@ -260,10 +260,18 @@ TEST_F(HeadlessServices, ServiceLinesParseAndBadOnesAreRefused) {
     EXPECT_EQ(commands[4].kind, ScenarioCommand::Kind::Settle);
 
     const char* refused[] = {
-        "host isConnected maybe\n", "host showExitPop true\n",   "host isconnected true\n",
-        "host missing\n",           "host missing nothing\n",    "native\n",
-        "native volumeUp\n",        "ads admob\n",               "ads unity finish\n",
-        "ads auto maybe\n",         "settle now\n",              "ads admob reward now\n",
+        "host isConnected maybe\n",
+        "host showExitPop true\n",
+        "host isconnected true\n",
+        "host missing\n",
+        "host missing nothing\n",
+        "native\n",
+        "native volumeUp\n",
+        "ads admob\n",
+        "ads unity finish\n",
+        "ads auto maybe\n",
+        "settle now\n",
+        "ads admob reward now\n",
     };
     for (const char* line : refused) {
         auto result = parseScenario(line);
