@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "hosts/headless/native_calls.h"
+#include "hosts/headless/scripted_host.h"
 #include "hosts/headless/session.h"
 
 namespace {
@@ -44,6 +46,11 @@ bool parseValue(std::string_view text, engine::Json& out) {
     } else if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         auto parsed = engine::parseJson(text);
         if (!parsed || !parsed->is_string()) return false;
+        out = *parsed;
+    } else if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        // A whole list, compared element by element: ["admob.show rewarded", "unity.ready rewardedVideo"].
+        auto parsed = engine::parseJson(text);
+        if (!parsed || !parsed->is_array()) return false;
         out = *parsed;
     } else {
         double number = 0;
@@ -145,6 +152,42 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
             if (c.text.empty() || !isOperator(c.op) || !parseValue(rest, c.value)) {
                 return fail("expect needs PATH OP VALUE (OP one of == != < <= > >= contains)");
             }
+        } else if (verb == "host") {
+            auto first = nextWord(rest);
+            auto second = nextWord(rest);
+            if (first == "missing") {
+                c.kind = Kind::HostMissing;
+                auto method = hostMethodNamed(second);
+                if (!method || !rest.empty()) return fail("host missing needs one host method name");
+                c.hostMethod = *method;
+            } else {
+                c.kind = Kind::HostAnswer;
+                auto method = hostMethodNamed(first);
+                if (!method || !answersTrueOrFalse(*method) || (second != "true" && second != "false") ||
+                    !rest.empty()) {
+                    return fail(
+                        "host needs NAME true|false (isConnected, showApplovinRewardAd, "
+                        "showStartAppRewardAd) or missing NAME");
+                }
+                c.hostMethod = *method;
+                c.answer = second == "true";
+            }
+        } else if (verb == "native") {
+            c.kind = Kind::Native;
+            c.text = std::string(rest);
+            if (!isNativeMethod(c.text)) return fail("native needs the name of a native method");
+        } else if (verb == "ads") {
+            c.kind = Kind::Ads;
+            auto instruction = ScriptedAdPlugin::parseInstruction(rest);
+            if (!instruction) {
+                return fail(
+                    "ads needs auto on|off, admob available|unavailable, unity ready|unready, "
+                    "admob reward|willdismiss|diddismiss or unity finish completed|skipped|error");
+            }
+            c.ads = *instruction;
+        } else if (verb == "settle") {
+            c.kind = Kind::Settle;
+            if (!rest.empty()) return fail("settle takes no argument");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -247,6 +290,21 @@ int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& co
                 break;
             case Kind::Dump:
                 out << session.snapshot(true).dump() << '\n';
+                break;
+            case Kind::HostAnswer:
+                session.host().setAnswer(c.hostMethod, c.answer);
+                break;
+            case Kind::HostMissing:
+                session.host().remove(c.hostMethod);
+                break;
+            case Kind::Native:
+                if (auto text = callNativeMethod(c.text)) out << *text << '\n';
+                break;
+            case Kind::Ads:
+                session.adPlugin().apply(c.ads);
+                break;
+            case Kind::Settle:
+                if (!session.settle()) report(c, "settle: some HTTP requests still have no reply after 10 s");
                 break;
             case Kind::Expect: {
                 auto state = session.snapshot(false);

@@ -9,9 +9,17 @@
 //   clock +SECONDS          move the wall clock forward
 //   dump                    print the state as one JSON line
 //   expect PATH OP VALUE    check a value of the state (table.Round_Score[1] >= 300)
+//   host NAME true|false    the scripted host's answer (isConnected, showApplovinRewardAd,
+//                           showStartAppRewardAd); host missing NAME removes a host method
+//   native NAME             the host calls the library's native method NAME; a text it returns is
+//                           printed on its own line
+//   ads WORDS               the scripted ad plug-in: auto on|off, admob available|unavailable,
+//                           unity ready|unready, admob reward|willdismiss|diddismiss,
+//                           unity finish completed|skipped|error
+//   settle                  wait in real time (at most 10 s) until every HTTP request has its reply
 //
 // PATH walks the dump: members by name, array elements by [index]. OP is one of == != < <= > >=
-// contains. VALUE is a number, true, false, null or a "quoted text".
+// contains. VALUE is a number, true, false, null, a "quoted text" or a JSON list ["a", "b"].
 #pragma once
 
 #include <iosfwd>
@@ -22,19 +30,39 @@
 
 #include "engine/geometry.h"
 #include "engine/json.h"
+#include "hosts/headless/scripted_ad_plugin.h"
+#include "services/host_bridge.h"
 
 class HeadlessSession;
 
 struct ScenarioCommand {
-    enum class Kind { Wait, TapPoint, TapName, TapImage, Back, Faces, Clock, Dump, Expect };
+    enum class Kind {
+        Wait,
+        TapPoint,
+        TapName,
+        TapImage,
+        Back,
+        Faces,
+        Clock,
+        Dump,
+        Expect,
+        HostAnswer,
+        HostMissing,
+        Native,
+        Ads,
+        Settle
+    };
     int line = 0;
     Kind kind = Kind::Wait;
     float seconds = 0;
     engine::Vec2 point;
-    std::string text;  // node name, image name or expectation path
+    std::string text;  // node name, image name, expectation path or native method
     std::vector<int> faces;
     std::string op;
     engine::Json value;
+    HostMethod hostMethod = HostMethod::isConnected;
+    bool answer = false;  // the host method's answer
+    ScriptedAdPlugin::Instruction ads = ScriptedAdPlugin::Instruction::AutoOn;
     std::string source;  // the line as written, for messages
 };
 
