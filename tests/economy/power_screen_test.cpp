@@ -96,34 +96,35 @@ TEST_F(PowerPacks, TheShopPopsBackAndThePacksRedrawTheirChips) {
     EXPECT_EQ(Power_Total, 1);
 }
 
-// The table opens the packs when a power is pressed with none left; closing them redraws its count.
-TEST_F(PowerPacks, TheTableOpensThePacksAndCatchesUpWhenTheyClose) {
-    for (bool byBackKey : {false, true}) {
-        SCOPED_TRACE(byBackKey ? "back key" : "close button");
-        launchWith(5000, 0);
-        waitForRound();
-        throwWith({1, 1, 1, 2, 3, 4});
-        keep(1);
-        keep(2);
-        keep(3);
-        ASSERT_TRUE(tap("Power_Icon[1]"));
-        wait(0.5f);
-        ASSERT_EQ(runningClass(), "Power_Screen");
-        ASSERT_TRUE(tap("Buy_Button[2]"));
-        EXPECT_EQ(Power_Total, 3);
-        wait(1.1f);
-        if (byBackKey) {
-            back();
-        } else {
-            ASSERT_TRUE(tap("Close_Button"));
-        }
-        wait(0.3f);
-        ASSERT_EQ(runningClass(), "Play_Area");
-        EXPECT_TRUE(Power_bool);
-        EXPECT_EQ(state()["Power_Count_Label"]["text"], "3");
-        TearDown();
-        SetUp();
+class PowerPacksOverTheTable : public PowerPacks, public ::testing::WithParamInterface<bool> {};
+
+// The table opens the packs when a power is pressed with none left; leaving them by the close
+// button or the back key redraws its count.
+TEST_P(PowerPacksOverTheTable, OpensThePacksAndCatchesUpWhenTheyClose) {
+    launchWith(5000, 0);
+    waitForRound();
+    throwWith({1, 1, 1, 2, 3, 4});
+    keep(1);
+    keep(2);
+    keep(3);
+    ASSERT_TRUE(tap("Power_Icon[1]"));
+    wait(0.5f);
+    ASSERT_EQ(runningClass(), "Power_Screen");
+    ASSERT_TRUE(tap("Buy_Button[2]"));
+    EXPECT_EQ(Power_Total, 3);
+    wait(1.1f);
+    if (GetParam()) {
+        back();
+    } else {
+        ASSERT_TRUE(tap("Close_Button"));
     }
+    wait(0.3f);
+    ASSERT_EQ(runningClass(), "Play_Area");
+    EXPECT_TRUE(Power_bool);
+    EXPECT_EQ(state()["Power_Count_Label"]["text"], "3");
 }
+
+INSTANTIATE_TEST_SUITE_P(Leaving, PowerPacksOverTheTable, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "BackKey" : "CloseButton"; });
 
 }  // namespace
