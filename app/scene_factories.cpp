@@ -1,5 +1,8 @@
 #include "app/scene_factories.h"
 
+#include "economy/daily_coin.h"
+#include "economy/power_screen.h"
+#include "economy/shop_screen.h"
 #include "table/play_area.h"
 
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
@@ -10,10 +13,13 @@ std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
         case Screen::Home:
         case Screen::ModeSelection:
         case Screen::LevelSelection:
-        case Screen::PowerPack:
-        case Screen::ChipShop:
-        case Screen::DailySpin:
             return nullptr;
+        case Screen::PowerPack:
+            return Power_Screen::createScene();
+        case Screen::ChipShop:
+            return Shop_Screen::createScene();
+        case Screen::DailySpin:
+            return Daily_Coin::createScene();
     }
     return nullptr;
 }

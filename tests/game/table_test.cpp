@@ -417,19 +417,21 @@ TEST_F(Table, TheFreeRollPowerSpendsTheLastPowerAndMarksTheRound) {
     EXPECT_EQ(state()["Dice_To_Throw"], 6);
 }
 
-TEST_F(Table, APowerWithAnEmptyStockSpendsNothing) {
-    captureLog();
+TEST_F(Table, APowerWithAnEmptyStockSpendsNothingAndOpensThePowerPacks) {
     launch({{"isGameLaunchFirstTime", "true"}, {"Fist_time_User", "true"}, {"Power_Total", "0"}});
     waitForRound();
     throwWith({1, 1, 1, 2, 3, 4});
     keepAll({1, 2, 3});
     ASSERT_TRUE(tap("Power_Icon[1]"));
     wait(0.5f);
+    EXPECT_EQ(engine_->director().runningScene()->children().front()->typeName(), "Power_Screen");
+    EXPECT_FALSE(Power_bool);
+    back();
+    wait(0.5f);
     auto s = state();
     EXPECT_EQ(Power_Total, 0);
     EXPECT_FALSE(s["Double_Used"].get<bool>());
     EXPECT_EQ(s["Power_Icon"][0]["opacity"], 150);
-    EXPECT_TRUE(logged("power pack screen not available yet; staying on the table"));
     EXPECT_EQ(s["Round_No"], 1);
 }
 
