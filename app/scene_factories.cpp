@@ -1,5 +1,9 @@
 #include "app/scene_factories.h"
 
+#include "screens/level_screen.h"
+#include "screens/main_scrren.h"
+#include "screens/mode_selection.h"
+#include "screens/splash_screen.h"
 #include "table/play_area.h"
 
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
@@ -7,9 +11,13 @@ std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
         case Screen::Table:
             return Play_Area::createScene();
         case Screen::Splash:
+            return SplashScreen::createScene();
         case Screen::Home:
+            return Main_Scrren::createScene();
         case Screen::ModeSelection:
+            return Mode_Selection::createScene();
         case Screen::LevelSelection:
+            return Level_Screen::createScene();
         case Screen::PowerPack:
         case Screen::ChipShop:
         case Screen::DailySpin:
