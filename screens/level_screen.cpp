@@ -252,9 +252,7 @@ void Level_Screen::pressBack() {
     set_touch_off();
     screens::playEffect(screens::kTapSound);
     Back_Button->runAction(screens::pressBounce());
-    if (auto scene = createScreenScene(Screen::ModeSelection)) {
-        engine::director().replaceScene(std::move(scene), kFadeSeconds);
-    }
+    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
 }
 
 // The stake is taken here, once; a new table on the same stake later does not take it again.
@@ -270,11 +268,6 @@ void Level_Screen::pressStart() {
         pushEconomyScreen(Screen::ChipShop, 0.5f, 0);
         return;
     }
-    auto table = createScreenScene(Screen::Table);
-    if (!table) {
-        engine::log("%s not available; staying on level selection", screenName(Screen::Table));
-        return;
-    }
     Bet_Price = stake;
     Goal = Goal_L_Prize[Bet_Level];
     Win_Chips = winFor(stake, Bet_Level);
@@ -282,14 +275,13 @@ void Level_Screen::pressStart() {
     Chip_Count->setString(std::to_string(Chips_Total));
     engine::store().setInt(saved_key::Chips_Total, Chips_Total);
     engine::store().flush();
-    engine::director().replaceScene(std::move(table), kFadeSeconds);
+    // The table reads the goal, stake and win as it is built.
+    engine::director().replaceScene(createScreenScene(Screen::Table), kFadeSeconds);
 }
 
 void Level_Screen::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
-    if (auto scene = createScreenScene(Screen::ModeSelection)) {
-        engine::director().replaceScene(std::move(scene), kFadeSeconds);
-    }
+    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
 }
 
 // Clears neither flag and stays scheduled: from the first return on, the counts follow the globals.

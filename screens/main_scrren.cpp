@@ -9,7 +9,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/random.h"
 #include "screens/screen_nodes.h"
 #include "services/build_settings.h"
@@ -131,13 +130,7 @@ void Main_Scrren::Coin_Animation() {
 
 void Main_Scrren::Go_Effect() {
     if (Chosen_Action != 1) return;
-    auto scene = createScreenScene(Screen::ModeSelection);
-    if (!scene) {
-        engine::log("%s not available; staying on the home screen", screenName(Screen::ModeSelection));
-        touch_true();
-        return;
-    }
-    engine::director().replaceScene(std::move(scene), 0.5f);
+    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), 0.5f);
 }
 
 void Main_Scrren::onTouchesBegan(const std::vector<engine::Touch>& touches) {

@@ -185,7 +185,7 @@ void Mode_Selection::pressHome() {
     setToucheOff(kPressLock);
     screens::playEffect(screens::kTapSound);
     Home_Button->runAction(sequence(scaleTo(0.2f, 0.9f, 0.9f), scaleTo(0.2f, 1.0f)));
-    if (auto scene = createScreenScene(Screen::Home)) engine::director().replaceScene(std::move(scene), kFadeSeconds);
+    engine::director().replaceScene(createScreenScene(Screen::Home), kFadeSeconds);
 }
 
 // "PRACTISE" is played for nothing: no stake, no goal, no win.
@@ -201,12 +201,7 @@ void Mode_Selection::pressMode(int mode) {
         Win_Chips = 0;
         next = Screen::Table;
     }
-    auto scene = createScreenScene(next);
-    if (!scene) {
-        engine::log("%s not available yet; staying on mode selection", screenName(next));
-        return;
-    }
-    engine::director().replaceScene(std::move(scene), kFadeSeconds);
+    engine::director().replaceScene(createScreenScene(next), kFadeSeconds);
 }
 
 void Mode_Selection::showRewardVideoAd(int amount, bool fromVideoButton) {
@@ -250,7 +245,7 @@ void Mode_Selection::Update_Coin() {
 
 void Mode_Selection::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
-    if (auto scene = createScreenScene(Screen::Home)) engine::director().replaceScene(std::move(scene), kFadeSeconds);
+    engine::director().replaceScene(createScreenScene(Screen::Home), kFadeSeconds);
 }
 
 void Mode_Selection::update(float) {

@@ -4,7 +4,6 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "screens/screen_nodes.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
@@ -48,12 +47,7 @@ void SplashScreen::gotoHome() {
     auto* bridge = CommanBridge::getInstance();
     bridge->initialiseAdPlugins();
     bridge->registerAdListeners();
-    auto home = createScreenScene(Screen::Home);
-    if (!home) {
-        engine::log("%s not available; staying on the splash", screenName(Screen::Home));
-        return;
-    }
-    engine::director().replaceScene(std::move(home));
+    engine::director().replaceScene(createScreenScene(Screen::Home));
 }
 
 void SplashScreen::dumpState(nlohmann::json& out) const {
