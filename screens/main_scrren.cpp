@@ -56,7 +56,9 @@ bool Main_Scrren::init() {
     key->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
     addKeyListener(std::move(key));
 
+    // A full-screen background: stretched to cover the visible area on every screen shape.
     Background = addSprite(this, "mainscreen_Background.png", viewPoint(568, 320), "Background");
+    Background->setScale(BackgroundScale);
     Title = addSprite(this, "mainscreen_title.png", viewPoint(560, 1500), "Title", 2);
     Play_Button = addSprite(this, "mainscreen_Play.png", viewPoint(554, 153), "Play_Button", 2);
     Play_Button->setScale(0);

@@ -1,5 +1,6 @@
 #include "screens/splash_screen.h"
 
+#include "app/globals.h"
 #include "app/scene_factories.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -26,7 +27,9 @@ std::unique_ptr<engine::Scene> SplashScreen::createScene() {
 
 bool SplashScreen::init() {
     using namespace screens;
+    // A full-screen background: stretched to cover the visible area on every screen shape.
     Background = addSprite(this, "SP_Bg.png", viewPoint(568, 320), "Background");
+    Background->setScale(BackgroundScale);
     Loading_Back = addSprite(this, "SP_Loading_Back.png", viewPoint(568, 200), "Loading_Back", 10);
 
     auto bar = engine::ProgressBar::create("SP_Loading_Progress.png");
