@@ -1,5 +1,6 @@
 #include "screens/main_scrren.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/app_delegate.h"
@@ -20,6 +21,12 @@ constexpr char kSoundOn[] = "mainscreen_Sound.png";
 constexpr char kSoundOff[] = "mainscreen_Sound_off.png";
 constexpr char kFallingCoin[] = "Falling_Coin";
 constexpr int kCoinFrames = 10;
+
+std::string coinFrame(int kind, int frame) {
+    char name[48];
+    std::snprintf(name, sizeof name, "Coin_Animation_%d_%d.png", kind, frame);
+    return name;
+}
 
 // Wait, two slow breaths, a rest; for ever. The first wait staggers the buttons.
 engine::ActionPtr buttonPulse(float firstWait) {
@@ -120,11 +127,10 @@ void Main_Scrren::Coin_Animation() {
     const int side = engine::randomInt(1, 2);
     const int x = side == 1 ? engine::randomInt(100, 250) : engine::randomInt(800, 1000);
     const int kind = engine::randomInt(1, 5);
-    const std::string stem = "Coin_Animation_" + std::to_string(kind) + "_";
-    auto* coin = screens::addSprite(this, stem + "1.png", screens::viewPoint(static_cast<float>(x), 1500),
+    auto* coin = screens::addSprite(this, coinFrame(kind, 1), screens::viewPoint(static_cast<float>(x), 1500),
                                     kFallingCoin, 0);
     std::vector<std::string> frames;
-    for (int f = 1; f <= kCoinFrames; ++f) frames.push_back(stem + std::to_string(f) + ".png");
+    for (int f = 1; f <= kCoinFrames; ++f) frames.push_back(coinFrame(kind, f));
     coin->runAction(repeatForever(animate(std::move(frames), 0.2f)));
     coin->runAction(
         sequence(moveTo(6.0f, screens::viewPoint(static_cast<float>(x), -400)), removeSelf()));
