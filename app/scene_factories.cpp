@@ -3,6 +3,10 @@
 #include "economy/daily_coin.h"
 #include "economy/power_screen.h"
 #include "economy/shop_screen.h"
+#include "screens/level_screen.h"
+#include "screens/main_scrren.h"
+#include "screens/mode_selection.h"
+#include "screens/splash_screen.h"
 #include "table/play_area.h"
 
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
@@ -10,10 +14,13 @@ std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
         case Screen::Table:
             return Play_Area::createScene();
         case Screen::Splash:
+            return SplashScreen::createScene();
         case Screen::Home:
+            return Main_Scrren::createScene();
         case Screen::ModeSelection:
+            return Mode_Selection::createScene();
         case Screen::LevelSelection:
-            return nullptr;
+            return Level_Screen::createScene();
         case Screen::PowerPack:
             return Power_Screen::createScene();
         case Screen::ChipShop:

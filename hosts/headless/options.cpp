@@ -12,7 +12,8 @@ const char* kUsage =
     "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
     "              [--test-request video|exit-dialog|network-message]\n"
-    "              [--headless [--script FILE] [--autoplay N] [--screenshot FILE.png]]\n";
+    "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
+    "                           [--autoplay-row R]] [--screenshot FILE.png]]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -58,6 +59,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             o.scriptPath = v;
         } else if (arg == "--autoplay" && (v = value())) {
             good = parseNumber(std::string_view(v), o.autoplayGames) && o.autoplayGames > 0;
+        } else if (arg == "--autoplay-mode" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayMode) && o.autoplayMode >= 1 && o.autoplayMode <= 3;
+        } else if (arg == "--autoplay-level" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayLevel) && o.autoplayLevel >= 1 && o.autoplayLevel <= 4;
+        } else if (arg == "--autoplay-row" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayRow) && o.autoplayRow >= 1 && o.autoplayRow <= 18;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
         } else if (arg == "--quit-after" && (v = value())) {

@@ -15,6 +15,9 @@ struct HostOptions {
     bool headless = false;
     std::string scriptPath;
     int autoplayGames = 0;
+    int autoplayMode = 3;   // the mode the bot chooses, 1-3
+    int autoplayLevel = 1;  // the level, 1-4 (staked modes)
+    int autoplayRow = 1;    // the stake row, 1-18 (capped at the level's highest)
     std::string screenshotPath;
     double quitAfterSeconds = 0;  // desktop: close after this many seconds of frames (0 = never)
     bool offline = false;         // the host reports no network connection

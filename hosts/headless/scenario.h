@@ -4,6 +4,10 @@
 //   tap X Y                 touch down and up at a design point
 //   tap NAME                touch the centre of the top-most visible node with that name (Dice[3])
 //   tap IMAGE.png           touch the centre of the top-most visible node showing that image
+//   tap IMAGE.png[N]        touch the centre of the Nth visible node showing that image, in the
+//                           order the screen made them (from 1)
+//   drag X1 Y1 X2 Y2 [S]    touch down at one design point, move in steps to the other over S
+//                           seconds (default 0.3), touch up
 //   back                    the back key
 //   faces F1 F2 ...         the next throw deals these faces to dice 1, 2, ...
 //   clock +SECONDS          move the wall clock forward
@@ -50,13 +54,16 @@ struct ScenarioCommand {
         HostMissing,
         Native,
         Ads,
-        Settle
+        Settle,
+        Drag
     };
     int line = 0;
     Kind kind = Kind::Wait;
     float seconds = 0;
     engine::Vec2 point;
-    std::string text;  // node name, image name, expectation path or native method
+    engine::Vec2 dragTo;  // drag: where the touch goes up
+    int imageIndex = 0;   // tap IMAGE.png[N]: N; 0 = the top-most
+    std::string text;     // node name, image name, expectation path or native method
     std::vector<int> faces;
     std::string op;
     engine::Json value;

@@ -1,5 +1,6 @@
 #include "hosts/headless/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -44,6 +45,18 @@ std::optional<engine::Vec2> centreOf(const engine::Node* node) {
     if (!node) return std::nullopt;
     auto size = node->contentSize();
     return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+// Depth first in insertion order: the order in which a screen made its nodes.
+void collectInCreationOrder(engine::Node* node, std::vector<engine::Node*>& out) {
+    out.push_back(node);
+    for (auto* child : node->children()) collectInCreationOrder(child, out);
+}
+
+engine::RawTouch touchAt(const engine::View& view, engine::Vec2 p) {
+    engine::RawTouch touch;
+    touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
+    return touch;
 }
 
 bool anyListenerEnabled(const engine::Node* node) {
@@ -151,6 +164,20 @@ void HeadlessSession::tap(engine::Vec2 p) {
     sounds_.insert(sounds_.end(), played.begin(), played.end());
 }
 
+void HeadlessSession::drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
+    const auto& view = engine_->view();
+    engine_->touchesBegan({touchAt(view, from)});
+    const long steps = std::max(1L, std::lround(seconds / kFrameSeconds));
+    for (long i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine_->touchesMoved({touchAt(view, from + (to - from) * t)});
+        frame();
+    }
+    engine_->touchesEnded({touchAt(view, to)});
+    auto played = audio_->takePlayed();
+    sounds_.insert(sounds_.end(), played.begin(), played.end());
+}
+
 void HeadlessSession::back() {
     engine_->keyReleased(engine::KeyCode::Back);
     auto played = audio_->takePlayed();
@@ -174,6 +201,17 @@ std::optional<engine::Vec2> HeadlessSession::centreOfNamed(const std::string& na
 std::optional<engine::Vec2> HeadlessSession::centreOfImage(const std::string& image) const {
     return centreOf(
         topMost(engine_->director().runningScene(), [&](const engine::Node* n) { return n->imageName() == image; }));
+}
+
+std::optional<engine::Vec2> HeadlessSession::centreOfImage(const std::string& image, int n) const {
+    auto* scene = engine_->director().runningScene();
+    if (!scene || n < 1) return std::nullopt;
+    std::vector<engine::Node*> nodes;
+    collectInCreationOrder(scene, nodes);
+    for (auto* node : nodes) {
+        if (node->imageName() == image && visibleInTree(node) && --n == 0) return centreOf(node);
+    }
+    return std::nullopt;
 }
 
 bool HeadlessSession::acceptsTouches() const {

@@ -46,6 +46,8 @@ public:
     // Touch down and up at a design point (world space).
     void tap(engine::Vec2 designPoint);
     void back();
+    // Touch down at `from`, moves frame by frame to `to` over `seconds` (at least one move), touch up.
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     void moveWallClock(double seconds);
     // The next throw deals these faces to dice 1, 2, ... (the face layouts are bypassed).
     // False when no table is running.
@@ -55,6 +57,9 @@ public:
     // image in the running scene; nullopt when there is none.
     std::optional<engine::Vec2> centreOfNamed(const std::string& name) const;
     std::optional<engine::Vec2> centreOfImage(const std::string& image) const;
+    // The centre of the `n`th (from 1) visible node showing this image, in the order the nodes were
+    // made (the tree walked in insertion order); nullopt when there are fewer.
+    std::optional<engine::Vec2> centreOfImage(const std::string& image, int n) const;
 
     // The state as the dump prints it. `takeRecorded` starts a new period for what the dump lists
     // "since the last dump": sounds, host and plug-in calls, printed lines.

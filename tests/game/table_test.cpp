@@ -516,19 +516,20 @@ TEST_F(Table, RestartFromThePausePanelOpensANewTable) {
     EXPECT_FALSE(isPoppupOpen);
 }
 
-TEST_F(Table, TheMenuStaysOnTheTableWhileTheLevelScreenIsMissing) {
-    captureLog();
-    Which_Mode = 3;
-    launch();
-    waitForRound();
-    auto* first = table();
-    ASSERT_TRUE(tap("Pause_Button"));
-    wait(0.6f);
-    ASSERT_TRUE(tap("Pause_Panel_Button[3]"));
-    wait(1.5f);
-    EXPECT_EQ(table(), first);
-    EXPECT_TRUE(logged("level selection screen not available yet; staying on the table"));
-    EXPECT_TRUE(acceptsTouches());
+TEST_F(Table, ThePauseMenuLeadsToModeSelectionInPractiseAndToLevelSelectionOtherwise) {
+    for (const auto& [mode, screen] : {std::pair{1, "Mode_Selection"}, std::pair{3, "Level_Screen"}}) {
+        Which_Mode = mode;
+        launch();
+        waitForRound();
+        ASSERT_TRUE(tap("Pause_Button"));
+        wait(0.6f);
+        ASSERT_TRUE(tap("Pause_Panel_Button[3]"));
+        wait(1.5f);
+        EXPECT_EQ(table(), nullptr) << "mode " << mode;
+        auto* scene = engine_->director().runningScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->children().front()->typeName(), screen) << "mode " << mode;
+    }
 }
 
 TEST_F(Table, TheHelpButtonOpensHowToPlayAndTheBackKeyLeavesItAlone) {
