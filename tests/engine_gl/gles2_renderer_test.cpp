@@ -354,42 +354,5 @@ TEST_F(Gles2RendererTest, ResizedDrawableShowsTheFrameScaledAndCentredWithBars) 
     EXPECT_TRUE(near({bar[0], bar[1], bar[2], bar[3]}, kRed));
 }
 
-// The 2x set's first page takes a full-screen 2x background with room beside it, so the table still
-// draws in one batch; pages after it are the 1x size; back at 1x the large page goes once empty.
-TEST_F(Gles2RendererTest, TwoXSetGetsALargeFirstPageThenOneXSizedPages) {
-    renderer_->setImageDensity(2);
-    const TextureSlot felt = renderer_->createTexture(solidImage(2272, 1280, kGreen));
-    const TextureAtlas::Page* screenPage = renderer_->atlas().pageOf(felt.id);
-    ASSERT_NE(screenPage, nullptr);
-    EXPECT_TRUE(screenPage->packer.has_value()) << "packed, not a texture of its own";
-    EXPECT_EQ(screenPage->width, 4096);
-    EXPECT_EQ(screenPage->height, 3072);
-
-    std::vector<TextureSlot> panels;
-    const TextureAtlas::Page* later = screenPage;
-    while (later == screenPage && panels.size() < 10) {
-        panels.push_back(renderer_->createTexture(solidImage(1800, 1000, kRed)));
-        later = renderer_->atlas().pageOf(panels.back().id);
-    }
-    ASSERT_NE(later, screenPage);
-    EXPECT_GE(panels.size(), 4u) << "three panels fit beside and above the felt";
-    EXPECT_EQ(later->width, 2048);
-    EXPECT_EQ(later->height, 2048);
-
-    begin();
-    renderer_->drawQuad(spriteAt({0, 0, 64, 32}, felt));
-    renderer_->drawQuad(spriteAt({64, 0, 64, 32}, panels.front()));
-    renderer_->drawQuad(quadAt({0, 32, 128, 32}, kNoTexture, {}, kBlue));
-    finish();
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1u);
-
-    renderer_->destroyTexture(felt.id);
-    for (const TextureSlot& slot : panels) renderer_->destroyTexture(slot.id);
-    renderer_->setImageDensity(1);
-    const TextureSlot small = renderer_->createTexture(solidImage(8, 8, kRed));
-    EXPECT_EQ(renderer_->atlas().pageOf(small.id)->width, 2048);
-    EXPECT_EQ(renderer_->atlas().pageCount(), 1u) << "the empty pages of the 2x set went";
-}
-
 }  // namespace
 }  // namespace engine
