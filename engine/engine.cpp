@@ -57,7 +57,7 @@ Engine::Engine(Services services)
     : services_(std::move(services)), assets_(services_.assetRoot), view_(services_.framePixels) {
     assert(!instance && "Engine: only one engine may exist at a time");
     fillDefaults(services_);
-    textures_ = std::make_unique<TextureCache>(assets_, *services_.renderer);
+    textures_ = std::make_unique<TextureCache>(assets_, *services_.renderer, view_);
     instance = this;
     // Always running, so what the host adds steps at once.
     overlay_ = std::make_unique<Node>();
@@ -113,9 +113,10 @@ void Engine::frame(float dt) {
     frame_step::end();
     director_.step(dt);
 
+    textures_->followView();  // a new frame size may ask for the other image set
     Renderer& r = renderer();
     r.beginFrame(view_.frameSize(), view_.designToPixels(), Color4{0, 0, 0, 255});
-    DrawContext ctx{&r};
+    DrawContext ctx{&r, view_.scaleX()};
     director_.draw(ctx);
     overlay_->visit(ctx, Affine::identity(), 255);
     r.endFrame();
