@@ -1,0 +1,211 @@
+// What each screen costs as a player reaches it, in one run: the game drawn offscreen through GL ES 2
+// (EGL pbuffer; llvmpipe here) is walked by taps from the splash through every screen (bench/
+// screen_walk.h), three times round the loop, with the 1x set at 1136 x 640 and the 2x set at
+// 2400 x 1080 and 2048 x 1536.
+//
+// BM_Screen, one line a screen: the figures when it stands a second after it opened, on its last
+// visit: draw calls a frame, the renderer's texture pages (count and MiB: every GL texture the
+// atlas holds, packed pages and images of their own), the bytes of the textures in use (what the
+// images themselves take), and as the time the median over its visits of its first frame: the tap
+// that opens it plus the slowest frame until it stands, each frame up to glFinish.
+// BM_Walk, one line a size: the peaks over the whole walk (fades included, when two screens live
+// at once), and the page count at the table on each time round, which must not grow.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/screen_walk.h"
+#include "bench/table_bench_session.h"
+#include "engine/gl/egl_offscreen.h"
+#include "engine/gl/gles2_renderer.h"
+
+namespace {
+
+struct Setting {
+    int width, height;
+    const char* label;  // with the image set the size asks for
+};
+constexpr Setting kSettings[] = {
+    {1136, 640, "1136x640 1x set"}, {2400, 1080, "2400x1080 2x set"}, {2048, 1536, "2048x1536 2x set"}};
+
+// The screens in the order the walk first reaches them; pushed screens are named with their opener.
+const std::vector<std::string> kScreens = {"SplashScreen",
+                                           "Main_Scrren",
+                                           "Mode_Selection",
+                                           "Daily_Coin over Mode_Selection",
+                                           "Shop_Screen over Mode_Selection",
+                                           "Power_Screen over Mode_Selection",
+                                           "Level_Screen",
+                                           "Play_Area"};
+constexpr int kLoops = 3;
+
+double mib(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+struct Standing {
+    double drawCalls = 0, pages = 0, pagesMiB = 0, texturesMiB = 0;
+    std::vector<double> firstFrameMs;  // one a visit
+};
+
+struct Walk {
+    bool ok = false;
+    std::string failedAt;
+    std::map<std::string, Standing> screens;
+    double peakPagesMiB = 0, peakTexturesMiB = 0, peakPages = 0;
+    std::vector<double> tablePages;  // at the table, each time round
+};
+
+// One walk per setting, made the first time a benchmark of that setting asks.
+const Walk& walkFor(int setting) {
+    static std::map<int, Walk> walks;
+    if (auto found = walks.find(setting); found != walks.end()) return found->second;
+    Walk& walk = walks[setting];
+    const Setting& s = kSettings[setting];
+    auto offscreen = engine::EglOffscreen::create(s.width, s.height);
+    if (!offscreen) {
+        walk.failedAt = "no offscreen GL ES 2 context";
+        return walk;
+    }
+    BenchStoreFile store("screens-bench");
+    auto renderer = std::make_unique<engine::Gles2Renderer>();
+    engine::Gles2Renderer& gl = *renderer;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double visitMs = 0;  // the tap, then the slowest frame since
+    double tapMs = 0;
+    {
+        HeadlessSession session(
+            benchHostOptions(store.path(), {static_cast<float>(s.width), static_cast<float>(s.height)}),
+            std::move(renderer));
+        engine::Engine& engine = session.engine();
+        const auto observe = [&](bool tapped) {
+            glFinish();
+            const auto now = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+            if (tapped) {
+                tapMs = ms;
+                visitMs = 0;
+            } else {
+                visitMs = std::max(visitMs, ms);
+            }
+            walk.peakPagesMiB = std::max(walk.peakPagesMiB, mib(gl.lastFrameStats().textureBytes));
+            walk.peakPages = std::max(walk.peakPages, static_cast<double>(gl.atlas().pageCount()));
+            walk.peakTexturesMiB = std::max(walk.peakTexturesMiB, mib(engine.textures().bytesInUse()));
+        };
+        const auto record = [&](const std::string& name) {
+            Standing& standing = walk.screens[name];
+            standing.drawCalls = gl.lastFrameStats().drawCalls;
+            standing.pages = static_cast<double>(gl.atlas().pageCount());
+            standing.pagesMiB = mib(gl.lastFrameStats().textureBytes);
+            standing.texturesMiB = mib(engine.textures().bytesInUse());
+            standing.firstFrameMs.push_back(tapMs + visitMs);
+        };
+        ScreenWalk steps(session, observe);
+        // The launch is the splash's tap: the session's constructor launches the game.
+        tapMs = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+        visitMs = 0;
+        session.frame();
+        observe(false);
+        steps.frames(1.0f);
+        record("SplashScreen");
+        if (!steps.waitForHome()) {
+            walk.failedAt = "home";
+            return walk;
+        }
+        tapMs = 0;  // it opens by itself
+        record("Main_Scrren");
+
+        const auto step = [&](const std::string& node, const std::string& screen, const std::string& name) {
+            if (!steps.tapTo(node, screen)) {
+                walk.failedAt = name;
+                return false;
+            }
+            record(name);
+            return true;
+        };
+        const auto pushed = [&](const std::string& button, const std::string& screen, const std::string& close) {
+            return step(button, screen, screen + " over Mode_Selection") &&
+                   steps.tapTo(close, "Mode_Selection");
+        };
+        if (!step("Play_Button", "Mode_Selection", "Mode_Selection")) return walk;
+        for (int loop = 0; loop < kLoops; ++loop) {
+            const bool ok = pushed("Spin_Button", "Daily_Coin", "Back_Button") &&
+                            pushed("Chips_Button", "Shop_Screen", "Close_Button") &&
+                            pushed("Power_Button", "Power_Screen", "Close_Button") &&
+                            step("Mode_Button[3]", "Level_Screen", "Level_Screen") &&
+                            step("Start_Button", "Play_Area", "Play_Area");
+            if (!ok) return walk;
+            walk.tablePages.push_back(static_cast<double>(gl.atlas().pageCount()));
+            if (!steps.tableToModeSelection()) {
+                walk.failedAt = "table to mode selection";
+                return walk;
+            }
+            if (!step("Home_Button", "Main_Scrren", "Main_Scrren") ||
+                !step("Play_Button", "Mode_Selection", "Mode_Selection"))
+                return walk;
+        }
+    }
+    offscreen.reset();
+    walk.ok = true;
+    return walk;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_Screen(benchmark::State& state) {
+    const int setting = static_cast<int>(state.range(0));
+    const std::string& screen = kScreens[static_cast<std::size_t>(state.range(1))];
+    state.SetLabel(std::string(kSettings[setting].label) + " " + screen);
+    const Walk& walk = walkFor(setting);
+    const auto found = walk.screens.find(screen);
+    if (found == walk.screens.end()) {
+        state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
+        return;
+    }
+    const Standing& standing = found->second;
+    for (auto _ : state) state.SetIterationTime(median(standing.firstFrameMs) / 1000);
+    state.counters["draw_calls"] = standing.drawCalls;
+    state.counters["pages"] = standing.pages;
+    state.counters["pages_MiB"] = standing.pagesMiB;
+    state.counters["textures_MiB"] = standing.texturesMiB;
+    state.counters["visits"] = static_cast<double>(standing.firstFrameMs.size());
+}
+BENCHMARK(BM_Screen)
+    ->ArgNames({"setting", "screen"})
+    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1)})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void BM_Walk(benchmark::State& state) {
+    const int setting = static_cast<int>(state.range(0));
+    state.SetLabel(kSettings[setting].label);
+    const Walk& walk = walkFor(setting);
+    if (!walk.ok) {
+        state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(0);
+    state.counters["peak_pages_MiB"] = walk.peakPagesMiB;
+    state.counters["peak_pages"] = walk.peakPages;
+    state.counters["peak_textures_MiB"] = walk.peakTexturesMiB;
+    for (std::size_t i = 0; i < walk.tablePages.size(); ++i)
+        state.counters["table_pages_" + std::to_string(i + 1)] = walk.tablePages[i];
+}
+BENCHMARK(BM_Walk)->ArgName("setting")->DenseRange(0, 2)->Iterations(1)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
