@@ -4,6 +4,7 @@
 
 #include "engine/action.h"
 #include "engine/action_kinds.h"
+#include "engine/engine.h"
 #include "engine/progress_bar.h"
 #include "engine/sprite.h"
 
@@ -159,7 +160,9 @@ class Delay : public Tween {
     ActionPtr clone() const override { return std::make_unique<Delay>(duration()); }
 };
 
-// Frame i of the run shows from i * secondsPerFrame; the last frame stays at the end.
+// Frame i of the run shows from i * secondsPerFrame; the last frame stays at the end. Every frame's
+// texture is held while the action lives, so the frames not on show are not let go at a scene change
+// and loaded again a moment later.
 class Animate : public Tween {
   public:
     Animate(std::vector<std::string> frames, float secondsPerFrame, unsigned loops)
@@ -170,6 +173,10 @@ class Animate : public Tween {
     void start(Node* target) override {
         Tween::start(target);
         shown_ = kNone;
+        if (held_.empty() && Engine::exists()) {
+            held_.reserve(frames_.size());
+            for (const std::string& frame : frames_) held_.emplace_back(Engine::get().textures(), frame);
+        }
     }
     void update(float t) override {
         auto* sprite = dynamic_cast<Sprite*>(target_);
@@ -187,6 +194,7 @@ class Animate : public Tween {
   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::string> frames_;
+    std::vector<TextureHold> held_;  // from the first start
     float secondsPerFrame_;
     unsigned loops_;
     std::size_t shown_ = kNone;

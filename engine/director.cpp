@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/frame_step.h"
@@ -85,6 +86,11 @@ void Director::finishTransition() {
     transition_.reset();
     outgoing->onExit();
     destroyAtFrameEnd(std::move(outgoing));
+    sceneDeparted_ = true;
+}
+
+bool Director::takeSceneDeparture() {
+    return std::exchange(sceneDeparted_, false);
 }
 
 // In the order asked; a change made by a scene's onEnter joins the end of the queue, and a fade
@@ -111,6 +117,7 @@ void Director::apply(Change& change) {
             } else if (old) {
                 old->onExit();
                 destroyAtFrameEnd(std::move(old));
+                sceneDeparted_ = true;
             }
             stack_.back()->onEnter();
             break;
@@ -129,6 +136,7 @@ void Director::apply(Change& change) {
             stack_.pop_back();
             top->onExit();
             destroyAtFrameEnd(std::move(top));
+            sceneDeparted_ = true;
             stack_.back()->onEnter();
             break;
         }

@@ -45,6 +45,10 @@ public:
     void draw(struct DrawContext& ctx);
     // The scenes that are running now (one, or two during a transition), front-most last.
     void runningScenes(std::vector<Scene*>& out) const;
+    // True once after a frame in which a scene left for good (replaced, popped, or faded out): then
+    // what only it used may be freed, after the frame's deferred destruction. Pushing leaves the
+    // scene below as it is.
+    bool takeSceneDeparture();
 
 private:
     struct Transition;
@@ -56,6 +60,7 @@ private:
     std::vector<std::unique_ptr<Scene>> stack_;  // the running scene last
     std::unique_ptr<Transition> transition_;
     std::vector<Change> pending_;
+    bool sceneDeparted_ = false;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
 };

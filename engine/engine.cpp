@@ -122,6 +122,8 @@ void Engine::frame(float dt) {
     r.endFrame();
 
     destroyAll(graveyard_);
+    // The art of a screen that went is freed with it; what the screens still showing use stays.
+    if (director_.takeSceneDeparture()) textures_->releaseUnused();
     elapsed_ += dt;
     ++frames_;
 }

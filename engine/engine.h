@@ -5,7 +5,7 @@
 // One frame: HTTP replies are delivered; every running node steps its actions, then its timers
 // (a snapshot of the tree, so changes made by callbacks are safe); the director advances transitions
 // and makes the scene changes asked for; the running scenes are drawn, then the host overlay;
-// removed nodes are destroyed. Touches and keys are not delivered to the scenes while a fade runs.
+// removed nodes are destroyed, and when a scene went, the textures no node holds any more. Touches and keys are not delivered to the scenes while a fade runs.
 #pragma once
 
 #include <memory>

@@ -147,7 +147,7 @@ ParticleSystem::ParticleSystem(const std::string& plistFile) : random_(kRandomSe
     if (!list) return;  // logged with the line of the fault
     config_ = readConfig(*list);
     particles_.reserve(static_cast<std::size_t>(config_->maxParticles));
-    if (!config_->textureFileName.empty()) texture_ = Engine::get().textures().get(config_->textureFileName);
+    if (!config_->textureFileName.empty()) texture_ = TextureHold(Engine::get().textures(), config_->textureFileName);
     active_ = true;
 }
 
@@ -274,7 +274,7 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
     if (particles_.empty()) return;
-    const TextureSlot slot = texture_ ? texture_->slot : TextureSlot{};
+    const TextureSlot slot = texture_.get() ? texture_->slot : TextureSlot{};
     const Color3 tintColor = color();
     const float nodeAlpha = static_cast<float>(opacity) / 255;
     for (const Particle& p : particles_) {

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
-
-struct Texture;
 
 struct ParticleConfig;  // defined in particles.cpp
 
@@ -44,7 +43,7 @@ class ParticleSystem : public Node {
   private:
     std::unique_ptr<ParticleConfig> config_;
     std::vector<Particle> particles_;
-    const Texture* texture_ = nullptr;
+    TextureHold texture_;  // empty when the file names no texture
     bool active_ = true;
     float elapsed_ = 0;    // seconds since the start of the current duration
     float emitCarry_ = 0;  // seconds of emission not yet turned into particles

@@ -25,7 +25,7 @@ std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& image) {
 
 ProgressBar::ProgressBar(const std::string& image) : image_(image) {
     setAnchorPoint({0.5f, 0.5f});
-    texture_ = Engine::get().textures().get(image_);
+    texture_ = TextureHold(Engine::get().textures(), image_);
     setContentSize(texture_->size);
 }
 

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
-
-struct Texture;
 
 class ProgressBar : public Node {
 public:
@@ -27,7 +26,7 @@ public:
 
 private:
     std::string image_;
-    const Texture* texture_ = nullptr;
+    TextureHold texture_;
     Vec2 midpoint_{0, 0.5f};
     Vec2 changeRate_{1, 0};
     float percentage_ = 0;

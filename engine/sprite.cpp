@@ -18,7 +18,7 @@ Sprite::Sprite(const std::string& image) {
 
 void Sprite::setImage(const std::string& image) {
     image_ = image;
-    texture_ = Engine::get().textures().get(image_);
+    texture_ = TextureHold(Engine::get().textures(), image_);
     setContentSize(texture_->size);
 }
 

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
-
-struct Texture;
 
 class Sprite : public Node {
 public:
@@ -22,14 +21,14 @@ public:
     std::string_view imageName() const override { return image_; }
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
-    const Texture* texture() const { return texture_; }
+    const Texture* texture() const { return texture_.get(); }
 
     void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
     std::string_view typeName() const override { return "Sprite"; }
 
 private:
     std::string image_;
-    const Texture* texture_ = nullptr;
+    TextureHold texture_;  // the image shown, held while shown
     bool flippedX_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/texture_cache.h"
 
+#include <cassert>
+
 #include "engine/assets.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -65,7 +67,7 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
     }
     auto path = assets_.find(name);
     if (!path) {
-        log("missing image '%s': showing a placeholder", name.c_str());
+        if (reportedMissing_.insert(name).second) log("missing image '%s': showing a placeholder", name.c_str());
         return std::nullopt;
     }
     if (density_ == 2 && reportedFallbacks_.insert(name).second)
@@ -140,6 +142,7 @@ const Texture* TextureCache::fromImage(const std::string& key, const Image& imag
     }
     texture->name = key;
     texture->placeholder = false;
+    texture->fromMemory = true;
     setPixels(*texture, Size(static_cast<float>(image.width), static_cast<float>(image.height)),
               density > 0 ? density : 1);
     texture->slot = TextureSlot{};
@@ -158,6 +161,65 @@ void TextureCache::release(const std::string& key) {
         renderer_.destroyTexture(it->second->slot.id);
     textures_.erase(it);
     memoryImages_.erase(key);
+}
+
+std::size_t TextureCache::releaseUnused() {
+    std::size_t released = 0;
+    const bool idsAlive = !renderer_.contextLost();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Texture& texture = *it->second;
+        if (texture.holders > 0 || texture.fromMemory) {
+            ++it;
+            continue;
+        }
+        if (idsAlive && texture.slot.id != kNoTexture) renderer_.destroyTexture(texture.slot.id);
+        it = textures_.erase(it);
+        ++released;
+    }
+    return released;
+}
+
+void TextureCache::addHolder(const Texture* texture) {
+    const auto it = textures_.find(texture->name);
+    const bool ours = it != textures_.end() && it->second.get() == texture;
+    assert(ours && "TextureHold: not a texture of this cache");
+    if (ours) ++it->second->holders;
+}
+
+void TextureCache::dropHolder(const Texture* texture) {
+    const auto it = textures_.find(texture->name);
+    const bool held = it != textures_.end() && it->second.get() == texture && it->second->holders > 0;
+    assert(held && "TextureHold: let go of a texture it did not hold");
+    if (held) --it->second->holders;
+}
+
+// ---- TextureHold --------------------------------------------------------------------------------
+
+TextureHold::TextureHold(TextureCache& cache, const std::string& imageName)
+    : cache_(&cache), texture_(cache.get(imageName)) {
+    cache_->addHolder(texture_);
+}
+
+TextureHold::TextureHold(TextureHold&& other) noexcept : cache_(other.cache_), texture_(other.texture_) {
+    other.cache_ = nullptr;
+    other.texture_ = nullptr;
+}
+
+TextureHold& TextureHold::operator=(TextureHold&& other) noexcept {
+    if (this != &other) {
+        reset();
+        cache_ = other.cache_;
+        texture_ = other.texture_;
+        other.cache_ = nullptr;
+        other.texture_ = nullptr;
+    }
+    return *this;
+}
+
+void TextureHold::reset() {
+    if (cache_ && texture_) cache_->dropHolder(texture_);
+    cache_ = nullptr;
+    texture_ = nullptr;
 }
 
 // Every texture (or every file's texture) made again from the set in use. After a real context loss

@@ -2,6 +2,12 @@
 // and uploaded only when the renderer wants them. A missing or corrupt image logs one line and yields
 // a 64 x 64 magenta placeholder. After a lost GL context, reloadAll() uploads everything again.
 //
+// Nodes keep the images they show through a TextureHold, a count the cache keeps per image. The
+// engine calls releaseUnused() at the end of a frame in which a scene went away: every image that
+// no hold has any more is freed then (a screen's art goes with the screen), and an image asked for
+// again later is loaded again. Images that only changed hands within a screen (a button's two
+// states) wait for that moment, so flipping between them never reloads.
+//
 // Images come in two sets of the same names: the 1x set in the asset folder (one pixel a point) and
 // the 2x set in its "2x" folder (twice the pixels each way). The cache follows the view: the 2x set
 // while the view shows more than 1.25 pixels per design point, else the 1x one. Either way a texture
@@ -36,6 +42,32 @@ struct Texture {
     float density = 1; // pixels per point of the image (2 for one of the 2x set)
     TextureSlot slot;  // where the backend keeps it; id kNoTexture until uploaded
     bool placeholder = false;
+    int holders = 0;          // TextureHolds on it (counted by the cache)
+    bool fromMemory = false;  // made by fromImage(): its maker releases it, releaseUnused() never does
+};
+
+class TextureCache;
+
+// A counted hold on one image's texture: while some hold has it, the texture (and the pointer to it)
+// stays. Move-only; a default one holds nothing. A hold must not outlive its cache.
+class TextureHold {
+  public:
+    TextureHold() = default;
+    TextureHold(TextureCache& cache, const std::string& imageName);
+    ~TextureHold() { reset(); }
+    TextureHold(TextureHold&& other) noexcept;
+    TextureHold& operator=(TextureHold&& other) noexcept;
+    TextureHold(const TextureHold&) = delete;
+    TextureHold& operator=(const TextureHold&) = delete;
+
+    const Texture* get() const { return texture_; }
+    const Texture* operator->() const { return texture_; }
+    // Lets go; the texture stays until the cache's next releaseUnused().
+    void reset();
+
+  private:
+    TextureCache* cache_ = nullptr;
+    const Texture* texture_ = nullptr;
 };
 
 class TextureCache {
@@ -43,12 +75,16 @@ class TextureCache {
     // `view` gives the pixels per point that choose the set; all three outlive the cache.
     TextureCache(const AssetLocator& assets, Renderer& renderer, const View& view);
     ~TextureCache();
-    // Never null; the pointer stays valid for the cache's lifetime.
+    // Never null. The pointer stays valid while some TextureHold has the image, else until the
+    // next releaseUnused(): what keeps an image on screen holds it (TextureHold).
     const Texture* get(const std::string& imageName);
     // A texture made from pixels in memory (labels) of `density` pixels per point; replaces an
     // earlier one of the same key.
     const Texture* fromImage(const std::string& key, const Image& image, float density = 1);
     void release(const std::string& key);
+    // Frees every image no TextureHold has (fromImage() textures stay: their makers release them);
+    // returns how many went. The engine calls it when scenes have gone.
+    std::size_t releaseUnused();
     void reloadAll();
     // Switches to the set the view now asks for, reloading every image from it; nothing when the
     // set is already the right one. The engine calls this each frame; get() does too.
@@ -59,7 +95,11 @@ class TextureCache {
     std::uint64_t bytesInUse() const;
 
   private:
+    friend class TextureHold;
     struct Found;
+    // A hold began or ended on `texture`, a texture of this cache.
+    void addHolder(const Texture* texture);
+    void dropHolder(const Texture* texture);
     std::optional<Found> locate(const std::string& name);
     void load(Texture& texture);
     void upload(Texture& texture);
@@ -75,6 +115,7 @@ class TextureCache {
     // Pixels of the fromImage() textures, kept so reloadAll() can upload them again.
     std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;
     std::unordered_set<std::string> reportedFallbacks_;  // images whose missing 2x version was logged
+    std::unordered_set<std::string> reportedMissing_;    // missing images logged, so a reload is quiet
 };
 
 }  // namespace engine
