@@ -176,6 +176,11 @@ std::size_t TextureCache::releaseUnused() {
         it = textures_.erase(it);
         ++released;
     }
+    if (released > 0 && renderer_.compactTextures()) {
+        for (auto& [name, texture] : textures_) {
+            if (texture->slot.id != kNoTexture) texture->slot = renderer_.slotOf(texture->slot.id);
+        }
+    }
     return released;
 }
 

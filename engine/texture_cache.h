@@ -82,8 +82,9 @@ class TextureCache {
     // earlier one of the same key.
     const Texture* fromImage(const std::string& key, const Image& image, float density = 1);
     void release(const std::string& key);
-    // Frees every image no TextureHold has (fromImage() textures stay: their makers release them);
-    // returns how many went. The engine calls it when scenes have gone.
+    // Frees every image no TextureHold has (fromImage() textures stay: their makers release them),
+    // then lets the renderer gather what is left on fewer pages; returns how many went. The engine
+    // calls it when scenes have gone.
     std::size_t releaseUnused();
     void reloadAll();
     // Switches to the set the view now asks for, reloading every image from it; nothing when the

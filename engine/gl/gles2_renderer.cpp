@@ -179,6 +179,13 @@ void Gles2Renderer::destroyTexture(TextureId id) {
     atlas_.remove(id);
 }
 
+// Between frames only: the batch being gathered names a page.
+bool Gles2Renderer::compactTextures() {
+    if (lost_ || !ready_ || inFrame_) return false;
+    batchPage_ = nullptr;
+    return atlas_.compact();
+}
+
 void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) {
     ensureGlObjects();
     const bool letterboxed = drawable_.width > 0 && drawable_.height > 0 && !(drawable_ == framebufferPixels);

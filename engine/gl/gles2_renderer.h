@@ -29,7 +29,9 @@ class Gles2Renderer : public Renderer {
     bool wantsPixels() const override { return true; }
     TextureSlot createTexture(const Image& image) override;
     void destroyTexture(TextureId id) override;
-    // The 2x set gets pages twice as wide (TextureAtlas::setDensity).
+    bool compactTextures() override;
+    TextureSlot slotOf(TextureId id) const override { return atlas_.slotOf(id); }
+    // The 2x set gets a first page twice as wide (TextureAtlas::setDensity).
     void setImageDensity(int density) override { atlas_.setDensity(density); }
     void beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) override;
     void drawQuad(const Quad& quad) override;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/image.h"
 #include "engine/log.h"
@@ -156,6 +157,7 @@ TextureAtlas::TextureAtlas(int pageSize) : pageSize_(pageSize) {}
 
 TextureAtlas::~TextureAtlas() {
     for (auto& page : pages_) glDeleteTextures(1, &page->texture);
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
 }
 
 void TextureAtlas::setDensity(int density) {
@@ -168,7 +170,7 @@ void TextureAtlas::setDensity(int density) {
 PixelRect TextureAtlas::largestPackedPage() const {
     if (density_ == 1) return {0, 0, pageSize_, pageSize_};
     const int largest = std::max(pageSize_, maxTextureSize());
-    return {0, 0, std::min(pageSize_ * 2, largest), std::min(pageSize_ * 3 / 2, largest)};
+    return {0, 0, std::min(pageSize_ * 2, largest), std::min(pageSize_ * 5 / 4, largest)};
 }
 
 // The screen's page is the large one; a page after it holds what comes and goes (banners, panels)
@@ -193,8 +195,7 @@ void TextureAtlas::dropEmptyPages() {
     for (Page* page : retired) deletePage(page);
 }
 
-TextureAtlas::Page* TextureAtlas::newPackedPage(int neededWidth, int neededHeight) {
-    const PixelRect shape = shapeForNewPage(neededWidth, neededHeight);
+TextureAtlas::Page* TextureAtlas::newPackedPage(const PixelRect& shape) {
     const int width = shape.width, height = shape.height;
     auto page = std::make_unique<Page>();
     glGenTextures(1, &page->texture);
@@ -297,22 +298,138 @@ TextureSlot TextureAtlas::add(const Image& image) {
             }
         }
         if (!entry.page) {
-            entry.page = newPackedPage(paddedWidth, paddedHeight);
+            entry.page = newPackedPage(shapeForNewPage(paddedWidth, paddedHeight));
             entry.rect = *entry.page->packer->allocate(paddedWidth, paddedHeight);
         }
     }
     upload(*entry.page, entry.rect, image, border);
     ++entry.page->images;
+    entry.border = border;
+    const TextureId id = nextId_++;
+    entries_.emplace(id, entry);
+    return slotFor(id, entry);
+}
 
+TextureSlot TextureAtlas::slotFor(TextureId id, const Entry& entry) {
     const float w = static_cast<float>(entry.page->width), h = static_cast<float>(entry.page->height);
+    const PixelRect& r = entry.rect;
     TextureSlot slot;
-    slot.id = nextId_++;
-    slot.u0 = (entry.rect.x + border) / w;
-    slot.v0 = (entry.rect.y + border) / h;
-    slot.u1 = (entry.rect.x + border + image.width) / w;
-    slot.v1 = (entry.rect.y + border + image.height) / h;
-    entries_.emplace(slot.id, entry);
+    slot.id = id;
+    slot.u0 = static_cast<float>(r.x + entry.border) / w;
+    slot.v0 = static_cast<float>(r.y + entry.border) / h;
+    slot.u1 = static_cast<float>(r.x + r.width - entry.border) / w;
+    slot.v1 = static_cast<float>(r.y + r.height - entry.border) / h;
     return slot;
+}
+
+TextureSlot TextureAtlas::slotOf(TextureId id) const {
+    const auto found = entries_.find(id);
+    return found == entries_.end() ? TextureSlot{} : slotFor(id, found->second);
+}
+
+// The shapes of fresh pages for a repack: the large one first, then 1x-sized ones; an image only
+// the large shape takes opens another large one.
+PixelRect TextureAtlas::shapeForRepack(std::size_t index, int width, int height) const {
+    const PixelRect large = largestPackedPage();
+    if (index == 0 || width > pageSize_ || height > pageSize_) return large;
+    return {0, 0, pageSize_, pageSize_};
+}
+
+// Places `width` x `height` on the first of `packers` with room, or on a page `addPage` adds (given
+// the shape for it); the packer's index and the place, or nothing when even a fresh page is too small.
+std::optional<std::pair<std::size_t, PixelRect>> TextureAtlas::placeForRepack(
+    std::vector<ShelfPacker*>& packers, const std::function<void(const PixelRect&)>& addPage, int width,
+    int height) const {
+    for (std::size_t i = 0; i < packers.size(); ++i) {
+        if (auto rect = packers[i]->allocate(width, height)) return std::pair{i, *rect};
+    }
+    addPage(shapeForRepack(packers.size(), width, height));
+    if (auto rect = packers.back()->allocate(width, height)) return std::pair{packers.size() - 1, *rect};
+    return std::nullopt;
+}
+
+// Every packed image laid out afresh, tall ones first, on fresh pages; done when that takes fewer
+// pages or fewer bytes than now. The freed places on shelves of the wrong height that a screen
+// change leaves behind are gone from a fresh layout.
+bool TextureAtlas::compact() {
+    std::vector<Page*> old;
+    std::uint64_t oldBytes = 0;
+    for (auto& page : pages_) {
+        if (!page->packer) continue;
+        old.push_back(page.get());
+        oldBytes += static_cast<std::uint64_t>(page->width) * page->height * 4;
+    }
+    if (old.size() < 2) return false;
+    std::vector<Entry*> moving;
+    for (auto& [id, entry] : entries_) {
+        if (entry.page->packer) moving.push_back(&entry);
+    }
+    std::sort(moving.begin(), moving.end(), [](const Entry* a, const Entry* b) {
+        return a->rect.height != b->rect.height ? a->rect.height > b->rect.height : a->rect.width > b->rect.width;
+    });
+
+    // The plan, on packers alone. ShelfPacker is deterministic, so the pages made after it place
+    // every image where the plan did.
+    std::vector<PixelRect> shapes;
+    std::vector<std::unique_ptr<ShelfPacker>> scratch;
+    std::vector<ShelfPacker*> planned;
+    std::uint64_t newBytes = 0;
+    const auto addScratch = [&](const PixelRect& shape) {
+        shapes.push_back(shape);
+        newBytes += static_cast<std::uint64_t>(shape.width) * shape.height * 4;
+        scratch.push_back(std::make_unique<ShelfPacker>(shape.width, shape.height));
+        scratch.back()->allocate(1 + 2 * kBorder, 1 + 2 * kBorder);  // the white texel, as on a page
+        planned.push_back(scratch.back().get());
+    };
+    for (const Entry* entry : moving) {
+        if (!placeForRepack(planned, addScratch, entry->rect.width, entry->rect.height)) return false;
+        if (shapes.size() > old.size()) return false;
+    }
+    if (shapes.size() >= old.size() && newBytes >= oldBytes) return false;
+
+    GLint framebufferBefore = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
+    const bool readable = attachForCopy(*old.front());
+    if (readable) {
+        std::vector<Page*> fresh;
+        std::vector<ShelfPacker*> packers;
+        const auto addFresh = [&](const PixelRect& shape) {
+            fresh.push_back(newPackedPage(shape));
+            packers.push_back(&*fresh.back()->packer);
+        };
+        for (const PixelRect& shape : shapes) addFresh(shape);
+        const Page* attached = old.front();
+        for (Entry* entry : moving) {
+            const auto place = placeForRepack(packers, addFresh, entry->rect.width, entry->rect.height);
+            if (entry->page != attached) {
+                attachForCopy(*entry->page);
+                attached = entry->page;
+            }
+            Page* to = fresh[place->first];
+            glBindTexture(GL_TEXTURE_2D, to->texture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, place->second.x, place->second.y, entry->rect.x,
+                                entry->rect.y, entry->rect.width, entry->rect.height);
+            entry->page = to;
+            entry->rect = place->second;
+            ++to->images;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebufferBefore));
+    if (!readable) return false;
+    for (Page* page : old) deletePage(page);
+    return true;
+}
+
+// The page as the colour buffer of a framebuffer of our own, which glCopyTexSubImage2D reads.
+bool TextureAtlas::attachForCopy(const Page& page) {
+    if (copyUnsupported_) return false;
+    if (!copyFramebuffer_) glGenFramebuffers(1, &copyFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    log("texture atlas: this GPU cannot read a page through a framebuffer; pages are not compacted");
+    copyUnsupported_ = true;
+    return false;
 }
 
 void TextureAtlas::remove(TextureId id) {
@@ -337,12 +454,13 @@ const TextureAtlas::Page& TextureAtlas::whitePage() {
     for (auto& page : pages_) {
         if (page->packer) return *page;
     }
-    return *newPackedPage(1, 1);
+    return *newPackedPage(shapeForNewPage(1, 1));
 }
 
 void TextureAtlas::abandon() {
     entries_.clear();
     pages_.clear();
+    copyFramebuffer_ = 0;
     densityChanged_ = false;
 }
 

@@ -2,6 +2,9 @@
 //
 // ShelfPacker places rectangles on one page in shelves (rows of similar height); freed space is
 // reused and emptied shelves merge, so labels that are rendered again and again do not fill the page.
+// When a screen's art has gone, compact() lays what is left out afresh (a copy on the GPU), so the
+// next screen's art, which overflowed while both screens lived, comes back together on one page and
+// the page count does not grow with the screens visited.
 // TextureAtlas owns the GL textures: pages of `pageSize` pixels square (larger for the 2x image
 // set), each with a white texel that solid-colour quads use so they batch with the sprites
 // around them, and a texture of its own for an image too big for a page. Images are stored
@@ -10,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -73,15 +77,22 @@ class TextureAtlas {
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
     // Pages made from now on suit images of `density` pixels per point (1 or 2). With the 2x set the
-    // first page is twice as wide and half again as high (4096 x 3072 for 2048): three times the
-    // area, not four, so a screen's 2x art (the table's is 5.5 million pixels with its 2272 x 1280
-    // felt) still fits one page and draws in one batch, in 48 MB rather than 64; later pages are
-    // the 1x size unless an image needs the large one. Empty pages go at the next upload.
+    // first page is twice as wide and a quarter higher (4096 x 2560 for 2048): a screen's 2x art
+    // (5.4 to 5.7 million pixels with its 2272 x 1280 background, for the table and each menu) fits
+    // one page on shelves and draws in one batch, in 40 MB (4096 x 2048 leaves the space beside the
+    // background to one row of images, and the menus no longer fit); later pages are the 1x size
+    // unless an image needs the large one. Empty pages go at the next upload.
     void setDensity(int density);
     // Uploads the image; a slot with id kNoTexture (and a log line) when it cannot.
     TextureSlot add(const Image& image);
     // Ids that are unknown (already removed, or from before abandon()) are ignored.
     void remove(TextureId id);
+    // Lays the packed images out afresh (a copy on the GPU) when that takes fewer pages or fewer
+    // bytes. True when they moved: their slots changed (slotOf). Nothing moves when this GPU cannot
+    // read a page through a framebuffer.
+    bool compact();
+    // Where the image is now; id kNoTexture for an unknown id.
+    TextureSlot slotOf(TextureId id) const;
     // The page an image lives on, or null for an unknown id.
     const Page* pageOf(TextureId id) const;
     // A packed page (made if there is none yet) whose white texel solid quads can use.
@@ -100,9 +111,15 @@ class TextureAtlas {
     struct Entry {
         Page* page = nullptr;
         PixelRect rect;  // with its border, on the page
+        int border = 0;
     };
-    // A page for a first image of the padded size given.
-    Page* newPackedPage(int neededWidth, int neededHeight);
+    static TextureSlot slotFor(TextureId id, const Entry& entry);
+    PixelRect shapeForRepack(std::size_t index, int width, int height) const;
+    std::optional<std::pair<std::size_t, PixelRect>> placeForRepack(
+        std::vector<ShelfPacker*>& packers, const std::function<void(const PixelRect&)>& addPage, int width,
+        int height) const;
+    bool attachForCopy(const Page& page);
+    Page* newPackedPage(const PixelRect& shape);
     PixelRect shapeForNewPage(int width, int height) const;
     void dropEmptyPages();
     Page* newOwnPage(int width, int height);
@@ -116,6 +133,8 @@ class TextureAtlas {
     std::unordered_map<TextureId, Entry> entries_;
     TextureId nextId_ = 1;  // never reused, so a stale id can never name a newer image
     std::vector<std::uint8_t> staging_;
+    unsigned copyFramebuffer_ = 0;  // GL name; made at the first compaction
+    bool copyUnsupported_ = false;  // logged once
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "tests/engine/media_fixture.h"
 
@@ -299,6 +303,48 @@ TEST_F(HeadlessDensityTextures, MeasuringPicksTheSetToo) {
     EXPECT_EQ(engine->textures().get("Cup.png")->size, Size(40, 50));
     EXPECT_EQ(renderer->uploads, 0);
     EXPECT_EQ(logCount("has no 2x version"), 1);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// What a hold keeps and what is let go: unheld file images go, held ones and the labels' own
+// textures stay; a frame animation holds every frame, also the one not on show; when the scene
+// goes, the engine frees its images at the end of that frame.
+TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
+    for (const char* name : {"Held.png", "Loose.png", "Frame_1.png", "Frame_2.png"}) writeImage(name, 4, 4);
+    TextureCache& textures = engine->textures();
+    auto scene = Scene::create();
+    Sprite* sprite = scene->addChild(Sprite::create("Held.png"));
+    Sprite* animated = scene->addChild(Sprite::create("Frame_1.png"));
+    animated->runAction(act::repeatForever(act::animate({"Frame_1.png", "Frame_2.png"}, 1.0f)));
+    engine->director().runWithScene(std::move(scene));
+    engine->frame(1 / 60.0f);
+    const TextureId looseId = textures.get("Loose.png")->slot.id;
+    const Image labelPixels{2, 2, std::vector<std::uint8_t>(16, 255)};
+    const TextureId labelId = textures.fromImage("label:1", labelPixels)->slot.id;
+    EXPECT_EQ(sprite->texture()->holders, 1);
+
+    EXPECT_EQ(textures.releaseUnused(), 1u);
+    EXPECT_FALSE(renderer->live.contains(looseId)) << "no hold: freed";
+    EXPECT_TRUE(renderer->live.contains(sprite->texture()->slot.id));
+    EXPECT_TRUE(renderer->live.contains(labelId)) << "a label's texture goes with its label";
+    EXPECT_EQ(textures.get("Frame_2.png")->holders, 1) << "the frame not on show is held by the action";
+
+    const TextureId heldId = sprite->texture()->slot.id;
+    sprite->setImage("Loose.png");  // loaded again; the old image loses its hold
+    EXPECT_TRUE(renderer->live.contains(heldId)) << "kept until the next release";
+    engine->frame(1 / 60.0f);
+    EXPECT_TRUE(renderer->live.contains(heldId)) << "a frame without a scene change frees nothing";
+
+    engine->director().replaceScene(Scene::create());
+    engine->frame(1 / 60.0f);
+    EXPECT_FALSE(renderer->live.contains(heldId));
+    EXPECT_EQ(textures.count(), 1u) << "only the label's texture is left";
+    EXPECT_TRUE(renderer->live.contains(labelId));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(TextureAtlasDensity, TwoXSetGetsALargeFirstPageThenOneXSizedPages) {
     ASSERT_NE(screenPage, nullptr);
     EXPECT_TRUE(screenPage->packer.has_value()) << "packed, not a texture of its own";
     EXPECT_EQ(screenPage->width, 4096);
-    EXPECT_EQ(screenPage->height, 3072);
+    EXPECT_EQ(screenPage->height, 2560);
 
     std::vector<TextureSlot> panels;
     const TextureAtlas::Page* later = screenPage;

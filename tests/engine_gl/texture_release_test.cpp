@@ -1,0 +1,183 @@
+// Screens coming and going on the GL ES 2 renderer: a screen's images are freed when its scene goes
+// and not while a screen pushed over it hides it; an image shown again is loaded again and draws
+// the same; the pages do not grow over screen changes (the atlas lays what is left out afresh after
+// a screen went), and a lost context after all that still comes back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/gl/egl_offscreen.h"
+#include "engine/gl/gles2_renderer.h"
+#include "engine/image.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSide = 64;
+constexpr float kFrame = 1 / 60.0f;
+// Small pages, so that two screens of panels do not fit on one.
+constexpr int kPageSize = 256;
+
+Image solid(int width, int height, Color4 c) {
+    Image image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
+    return image;
+}
+
+// Quarters: red top left, green top right, blue bottom left, white bottom right.
+Image quarters() {
+    Image image{kSide, kSide, {}};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool top = y < kSide / 2, left = x < kSide / 2;
+            const Color4 c = top ? (left ? Color4{255, 0, 0, 255} : Color4{0, 255, 0, 255})
+                                 : (left ? Color4{0, 0, 255, 255} : Color4{255, 255, 255, 255});
+            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return image;
+}
+
+class TextureRelease : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("farkle-release-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(savePng((folder_ / "quarters.png").string(), quarters()));
+        // Three screens of two panels each; two panels fill most of a page.
+        for (int screen = 1; screen <= 3; ++screen) {
+            for (int panel = 1; panel <= 2; ++panel)
+                ASSERT_TRUE(savePng(panelPath(screen, panel), solid(150, 100, {40, 80, 120, 255})));
+        }
+        offscreen_ = EglOffscreen::create(kSide, kSide);
+        ASSERT_TRUE(offscreen_) << "no offscreen GL ES 2 context (Mesa's EGL is needed)";
+        auto renderer = std::make_unique<Gles2Renderer>(kPageSize);
+        renderer_ = renderer.get();
+        Services services;
+        services.assetRoot = folder_.string();
+        services.framePixels = {kSide, kSide};
+        services.renderer = std::move(renderer);
+        engine_ = std::make_unique<Engine>(std::move(services));
+    }
+    void TearDown() override {
+        engine_.reset();
+        offscreen_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string panelPath(int screen, int panel) const {
+        return (folder_ / panelName(screen, panel)).string();
+    }
+    static std::string panelName(int screen, int panel) {
+        return "Panel_" + std::to_string(screen) + "_" + std::to_string(panel) + ".png";
+    }
+
+    // The quarters over the whole view, the screen's two panels drawn under them.
+    static std::unique_ptr<Scene> screen(int number) {
+        auto scene = Scene::create();
+        for (int panel = 1; panel <= 2; ++panel) scene->addChild(Sprite::create(panelName(number, panel)), -1);
+        scene->addChild(Sprite::create("quarters.png"))->setPosition(kSide / 2.0f, kSide / 2.0f);
+        return scene;
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine_->frame(kFrame);
+    }
+    // Whether the image remembered under this name still has its place in the atlas.
+    bool loaded(const std::string& image) const {
+        return ids_.contains(image) && renderer_->atlas().pageOf(ids_.at(image)) != nullptr;
+    }
+    void rememberId(const std::string& image) { ids_[image] = engine_->textures().get(image)->slot.id; }
+
+    Color4 drawnAt(int x, int yFromTop) {
+        engine_->frame(kFrame);
+        Image frame;
+        EXPECT_TRUE(renderer_->readPixels(frame));
+        const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(yFromTop) * frame.width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void expectQuarters() {
+        EXPECT_EQ(drawnAt(8, 8), (Color4{255, 0, 0, 255}));
+        EXPECT_EQ(drawnAt(56, 8), (Color4{0, 255, 0, 255}));
+        EXPECT_EQ(drawnAt(8, 56), (Color4{0, 0, 255, 255}));
+        EXPECT_EQ(drawnAt(56, 56), (Color4{255, 255, 255, 255}));
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<EglOffscreen> offscreen_;
+    Gles2Renderer* renderer_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    std::map<std::string, TextureId> ids_;
+};
+
+TEST_F(TextureRelease, FreedWhenItsSceneGoesNotWhileAPushedSceneCoversIt) {
+    engine_->director().runWithScene(screen(1));
+    frames(1);
+    rememberId(panelName(1, 1));
+    engine_->director().pushScene(screen(2));
+    frames(2);
+    rememberId(panelName(2, 1));
+    EXPECT_TRUE(loaded(panelName(1, 1))) << "the screen under the pushed one keeps its images";
+
+    engine_->director().popScene();
+    frames(1);
+    EXPECT_FALSE(loaded(panelName(2, 1))) << "the popped screen's images went with it";
+    EXPECT_TRUE(loaded(panelName(1, 1)));
+
+    engine_->director().replaceScene(screen(3), 0.5f);
+    frames(10);
+    EXPECT_TRUE(loaded(panelName(1, 1))) << "the fading-out screen still shows its images";
+    frames(30);
+    EXPECT_FALSE(loaded(panelName(1, 1))) << "gone once the fade ended";
+    EXPECT_TRUE(engine_->textures().get("quarters.png")->holders > 0) << "shared by both screens, kept";
+}
+
+TEST_F(TextureRelease, AnImageShownAgainIsLoadedAgainAndDrawsTheSame) {
+    engine_->director().runWithScene(screen(1));
+    expectQuarters();
+    rememberId("quarters.png");
+    engine_->director().replaceScene(Scene::create());
+    frames(1);
+    EXPECT_FALSE(loaded("quarters.png"));
+    EXPECT_EQ(engine_->textures().count(), 0u);
+
+    engine_->director().replaceScene(screen(2));
+    frames(1);
+    EXPECT_NE(engine_->textures().get("quarters.png")->slot.id, ids_.at("quarters.png")) << "uploaded anew";
+    expectQuarters();
+}
+
+// Each change fades, so two screens of panels live at once and the second overflows onto another
+// page; once the first has gone, everything is on one page again and draws in one batch.
+TEST_F(TextureRelease, PagesDoNotGrowOverScreenChangesAndALostContextStillComesBack) {
+    engine_->director().runWithScene(screen(1));
+    frames(1);
+    for (int change = 0; change < 6; ++change) {
+        engine_->director().replaceScene(screen((change + 1) % 3 + 1), 0.5f);
+        frames(20);
+        EXPECT_EQ(renderer_->atlas().pageCount(), 2u) << "both screens' panels do not fit one page";
+        frames(20);
+        EXPECT_EQ(renderer_->atlas().pageCount(), 1u) << "after change " << change;
+        EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1u) << "after change " << change;
+        expectQuarters();  // moved on the GPU, drawn from its new place
+    }
+
+    renderer_->notifyContextLost();
+    offscreen_.reset();
+    offscreen_ = EglOffscreen::create(kSide, kSide);
+    ASSERT_TRUE(offscreen_);
+    engine_->reloadTextures();
+    expectQuarters();
+    EXPECT_EQ(renderer_->atlas().pageCount(), 1u);
+    EXPECT_EQ(engine_->textures().count(), 3u) << "the running screen's two panels and the quarters";
+}
+
+}  // namespace
+}  // namespace engine
