@@ -1,14 +1,18 @@
 // What the 2x image set costs against the 1x set at phone sizes, in one run: a fresh engine drawing
-// offscreen through GL ES 2 (EGL pbuffer; llvmpipe here) launches the game, and each iteration
-// times the launch and the table's first frame, up to glFinish: the table built,
-// every image decoded and uploaded, every label rasterised and drawn. The 1x set at a 2x size is
+// offscreen through GL ES 2 (EGL pbuffer; llvmpipe here) launches the game and goes to the table as
+// a player does, by taps through the splash, home, mode selection ("PLAY RISK") and the level
+// screen (bench/screen_walk.h), so the table shares the renderer with the screens before it. Each
+// iteration times the table's first frame: the start tap (the table built, its images decoded and
+// uploaded) plus the slowest frame until it stands (its labels rasterised, the level screen's
+// images freed and the pages laid out afresh), each frame up to glFinish. The 1x set at a 2x size is
 // the same pack with its 2x folder left out (a folder of links to the 1x files); the atlas still
-// shapes its pages for the 2x set there, as the view asks for it. Counters, after a second of play:
-// draw calls a frame, the renderer's texture pages, the bytes of the textures in use, the process's
-// resident memory (llvmpipe keeps the pages in it too), and the set the cache chose.
+// shapes its pages for the 2x set there, as the view asks for it. Counters, a second after the table
+// stands: draw calls a frame, the renderer's texture pages, the bytes of the textures in use, the
+// process's resident memory (llvmpipe keeps the pages in it too), and the set the cache chose.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/screen_walk.h"
 #include "bench/table_bench_session.h"
 #include "engine/engine.h"
 #include "engine/gl/egl_offscreen.h"
@@ -53,7 +58,7 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-void BM_TableFirstFrame(benchmark::State& state) {
+void BM_TableThroughScreens(benchmark::State& state) {
     const bool twoX = state.range(0) != 0;
     const DeviceSize& size = kSizes[static_cast<std::size_t>(state.range(1))];
     state.SetLabel(std::string(size.label) + (twoX ? " 2x set" : " 1x set"));
@@ -75,19 +80,29 @@ void BM_TableFirstFrame(benchmark::State& state) {
         auto renderer = std::make_unique<engine::Gles2Renderer>();
         engine::Gles2Renderer& gl = *renderer;
         {
-            const auto started = std::chrono::steady_clock::now();
             HeadlessSession session(options, std::move(renderer));
-            openTable(session);
-            glFinish();
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-            if (!session.visibleNamed("Cup")) {
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            double tapSeconds = 0, slowestFrame = 0;
+            ScreenWalk walk(session, [&](bool tapped) {
+                glFinish();
+                const auto now = Clock::now();
+                const double seconds = std::chrono::duration<double>(now - last).count();
+                last = now;
+                if (tapped) {
+                    tapSeconds = seconds;
+                    slowestFrame = 0;
+                } else {
+                    slowestFrame = std::max(slowestFrame, seconds);
+                }
+            });
+            if (!walk.waitForHome() || !walk.homeToTable() || !session.visibleNamed("Cup")) {
                 state.SkipWithError("the table did not open");
                 break;
             }
+            state.SetIterationTime(tapSeconds + slowestFrame);
             engine::Engine& engine = session.engine();
 
-            session.wait(1.0f);
-            glFinish();
             drawCalls = gl.lastFrameStats().drawCalls;
             pagesMiB = static_cast<double>(gl.lastFrameStats().textureBytes) / (1 << 20);
             cacheMiB = static_cast<double>(engine.textures().bytesInUse()) / (1 << 20);
@@ -103,11 +118,11 @@ void BM_TableFirstFrame(benchmark::State& state) {
     state.counters["rss_MiB"] = rssMiB;
     state.counters["set"] = density;
 }
-BENCHMARK(BM_TableFirstFrame)
+BENCHMARK(BM_TableThroughScreens)
     ->ArgNames({"twoX", "size"})
     ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, static_cast<int>(std::size(kSizes)) - 2, 1)})
     ->Args({0, static_cast<int>(std::size(kSizes)) - 1})
-    ->Iterations(5)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
