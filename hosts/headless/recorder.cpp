@@ -71,13 +71,31 @@ void ScenarioRecorder::writeWaits() {
     }
 }
 
+void ScenarioRecorder::writeHeldDown() {
+    if (!heldDown_) return;
+    file_ << "touch down " << exactNumber(heldDown_->x) << ' ' << exactNumber(heldDown_->y) << '\n';
+    heldDown_.reset();
+}
+
 void ScenarioRecorder::command(std::string_view line) {
+    writeHeldDown();
     writeWaits();
     file_ << line << '\n';
     file_.flush();
 }
 
 void ScenarioRecorder::touch(std::string_view phase, engine::Vec2 p) {
+    if (phase == "up" && heldDown_ && pendingFrames_ == 0 && heldDown_->x == p.x && heldDown_->y == p.y) {
+        heldDown_.reset();
+        tap(p);
+        return;
+    }
+    if (phase == "down") {
+        writeHeldDown();
+        writeWaits();
+        heldDown_ = p;
+        return;
+    }
     command("touch " + std::string(phase) + ' ' + exactNumber(p.x) + ' ' + exactNumber(p.y));
 }
 
@@ -90,6 +108,7 @@ void ScenarioRecorder::comment(std::string_view text) {
 }
 
 void ScenarioRecorder::finish(const std::string& stateHash) {
+    writeHeldDown();
     writeWaits();
     file_ << "expect state_hash == \"" << stateHash << "\"\n";
     file_.close();

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ public:
     void frame() { ++pendingFrames_; }
     // Any scenario line, after the frames counted so far.
     void command(std::string_view line);
-    void touch(std::string_view phase, engine::Vec2 designPoint);  // "down", "move", "up"
+    // "down", "move", "up"; a down and an up at the same point in the same frame are written as a tap.
+    void touch(std::string_view phase, engine::Vec2 designPoint);
     void tap(engine::Vec2 designPoint);
     void comment(std::string_view text);
     // The frames left and the expectation of `stateHash`; then the file is closed.
@@ -59,10 +61,12 @@ public:
 private:
     ScenarioRecorder(std::string path, std::ofstream file) : path_(std::move(path)), file_(std::move(file)) {}
     void writeWaits();
+    void writeHeldDown();
 
     std::string path_;
     std::ofstream file_;
     long long pendingFrames_ = 0;
+    std::optional<engine::Vec2> heldDown_;  // a touch down not yet written: it may become a tap
 };
 
 // The shortest text that reads back as exactly `value` (the scenario reads numbers as floats).
