@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -212,8 +213,19 @@ class DesktopLoop {
     // True when the game hears input now (the host's dialogs and demo video take it otherwise).
     bool recordingInput() const { return recording_ && engine_.overlay().children().empty(); }
 
-    void recordTouch(std::string_view phase, engine::Vec2 pixels) {
-        if (recordingInput()) recording_->recorder.touch(phase, designPointOf(engine_.view(), pixels));
+    // Writes the touch and moves it onto the pixels of the design point written (within a hair of
+    // where it was), so that the game hears exactly what the replay will deliver.
+    void recordTouch(std::string_view phase, engine::RawTouch& touch) {
+        if (!recordingInput()) return;
+        const engine::Vec2 design = designPointOf(engine_.view(), touch.pixels);
+        const auto text = [](float value) {
+            float read = 0;
+            const auto written = exactNumber(value);
+            std::from_chars(written.data(), written.data() + written.size(), read);
+            return read;
+        };
+        touch.pixels = viewPixelsOf(engine_.view(), {text(design.x), text(design.y)});
+        recording_->recorder.touch(phase, design);
     }
 
     static void logFirstFrame(std::chrono::steady_clock::time_point started) {
@@ -244,13 +256,13 @@ class DesktopLoop {
                 if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
                 mouseDown_ = true;
                 touchAt(0, touches_.toView(event.button.x, event.button.y));
-                recordTouch("down", touch_.front().pixels);
+                recordTouch("down", touch_.front());
                 engine_.touchesBegan(touch_);
                 break;
             case SDL_MOUSEMOTION:
                 if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
                 touchAt(0, touches_.toView(event.motion.x, event.motion.y));
-                recordTouch("move", touch_.front().pixels);
+                recordTouch("move", touch_.front());
                 engine_.touchesMoved(touch_);
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -259,7 +271,7 @@ class DesktopLoop {
                     break;
                 mouseDown_ = false;
                 touchAt(0, touches_.toView(event.button.x, event.button.y));
-                recordTouch("up", touch_.front().pixels);
+                recordTouch("up", touch_.front());
                 engine_.touchesEnded(touch_);
                 break;
             case SDL_FINGERDOWN:
@@ -328,7 +340,7 @@ class DesktopLoop {
         const auto& touches = touchAt(id, touches_.toView(finger.x * points.width, finger.y * points.height));
         // A recording keeps one touch at a time: every finger is written as the scenario's touch.
         const std::string_view phase = finger.type == SDL_FINGERDOWN ? "down" : finger.type == SDL_FINGERUP ? "up" : "move";
-        recordTouch(phase, touches.front().pixels);
+        recordTouch(phase, touch_.front());
         if (finger.type == SDL_FINGERDOWN) engine_.touchesBegan(touches);
         if (finger.type == SDL_FINGERMOTION) engine_.touchesMoved(touches);
         if (finger.type == SDL_FINGERUP) engine_.touchesEnded(touches);
