@@ -140,7 +140,7 @@ public:
                           {"wall_seconds", wall},
                           {"failure", failure.empty() ? engine::Json(nullptr) : engine::Json(failure)},
                           {"state_hash", s_.stateHash()}};
-        if (auto* recorder = s_.recorder()) report.summary["scenario"] = recorder->path();
+        if (auto* recorder = s_.recorder(); recorder && !failure.empty()) report.summary["scenario"] = recorder->path();
         return report;
     }
 

@@ -1,9 +1,11 @@
 #include "hosts/headless/state_dump.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "app/globals.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "services/ad_network.h"
 
@@ -37,12 +39,22 @@ std::uint64_t fnv1a64(const std::string& text) {
     return hash;
 }
 
+std::string hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 }  // namespace
 
 void dumpGameState(engine::Engine& engine, std::int64_t wallStartMs, engine::Json& out) {
     out["scene"] = dumpScreens(engine.director(), out);
     out["time"] = engine.elapsedSeconds();
     out["wall_elapsed_ms"] = engine.clock().nowMs() - wallStartMs;
+    // Where the shared random engine stands: two runs that look alike but drew differently differ.
+    std::ostringstream random;
+    random << engine::sharedRandom();
+    out["random_state"] = hex(fnv1a64(random.str()));
     engine::Json globals = engine::Json::object();
     dumpGlobals(globals);
     out["globals"] = std::move(globals);
@@ -58,9 +70,7 @@ void dumpGameState(engine::Engine& engine, std::int64_t wallStartMs, engine::Jso
 }
 
 std::string stateHash(const engine::Json& gameState) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a64(gameState.dump(-1, ' ', false, engine::Json::error_handler_t::replace))));
-    return text;
+    return hex(fnv1a64(gameState.dump(-1, ' ', false, engine::Json::error_handler_t::replace)));
 }
 
 std::string stateHashOf(engine::Engine& engine, std::int64_t wallStartMs) {

@@ -4,8 +4,9 @@
 // The state hash is the 64-bit FNV-1a of the compact JSON text (members sorted by name, numbers in
 // their shortest exact form) of what a replay must reach: `scene`, every screen on the director's
 // stack under its class name, `time` (virtual seconds), `wall_elapsed_ms` (how far the wall clock
-// moved since the session started: frames and clock moves, not the absolute start), `globals`,
-// `store` and `AdNetwork`. It leaves out what differs between identical runs or between hosts:
+// moved since the session started: frames and clock moves, not the absolute start),
+// `random_state` (a 64-bit FNV-1a of the shared random engine's state text), `globals`, `store` and
+// `AdNetwork`. It leaves out what differs between identical runs or between hosts:
 // the absolute wall clock, the sounds, host and plug-in calls and printed lines since the last
 // dump, the music player, alerts and links. Printed as 16 lower-case hex digits.
 #pragma once
