@@ -15,8 +15,17 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
-    Json parsed = Json::parse(text.begin(), text.end(), /*callback=*/nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
+    // The depth a value's callback gets is the number of arrays and objects around it.
+    bool tooDeep = false;
+    const auto refuseDeepNesting = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth) {
+            tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(text.begin(), text.end(), refuseDeepNesting, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || tooDeep) return std::nullopt;
     return parsed;
 }
 
