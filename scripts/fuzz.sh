@@ -8,10 +8,12 @@
 #
 # Builds the fuzz preset (build/fuzz) when needed. A run starts from the target's corpus in the
 # repository (fuzz/corpus/TARGET, never written) and from what earlier runs found
-# (build/fuzz/runs/TARGET/corpus, where new inputs go). Exits 1 when a target crashed, printing
+# (build/fuzz/runs/TARGET/corpus, where new inputs go); each run's log is in
+# build/fuzz/runs/TARGET/logs. Exits 1 when a target crashed, printing
 # where the crashing input was saved; reproduce with build/fuzz/fuzz_TARGET FILE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"  # cmake --preset reads the presets of the current folder
 build=$root/build/fuzz
 scratch=
 trap 'rm -rf "$scratch"' EXIT
@@ -61,10 +63,13 @@ run_target() {
   local corpus=$root/fuzz/corpus/$target
   [ -x "$binary" ] || { echo "fuzz $target: no such target (build/fuzz/fuzz_$target)" >&2; return 2; }
   [ -d "$corpus" ] || { echo "fuzz $target: no seed corpus at fuzz/corpus/$target" >&2; return 2; }
-  mkdir -p "$work/corpus" "$work/crashes"
-  local started=$work/.started
+  mkdir -p "$work/corpus" "$work/crashes" "$work/logs"
+  # Each run has its own log and start mark, so runs of one target side by side stay apart.
+  local run_id
+  run_id=$(date +%Y%m%d-%H%M%S)-$$
+  local log=$work/logs/$run_id.log
+  local started=$work/logs/$run_id.started
   touch "$started"
-  local log=$work/fuzz.log
   echo "fuzz $target: ${seconds} s on fuzz/corpus/$target (log: $log)"
   local status=0
   # The targets write their scratch files (and the store target syncs them) thousands of times a
@@ -75,6 +80,7 @@ run_target() {
   rm -rf "$scratch"
   local found
   found=$(find "$work/crashes" -type f -newer "$started" | sort)
+  rm -f "$started"
   if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     echo "fuzz $target: FAILED (libFuzzer exited with $status)"
     grep -E 'ERROR: |runtime error: |fuzz check failed: |SUMMARY: ' "$log" | head -n 10 || true
