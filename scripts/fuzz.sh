@@ -9,8 +9,8 @@
 # Builds the fuzz preset (build/fuzz) when needed. A run starts from the target's corpus in the
 # repository (fuzz/corpus/TARGET, never written) and from what earlier runs found
 # (build/fuzz/runs/TARGET/corpus, where new inputs go); each run's log is in
-# build/fuzz/runs/TARGET/logs. Exits 1 when a target crashed, printing
-# where the crashing input was saved; reproduce with build/fuzz/fuzz_TARGET FILE.
+# build/fuzz/runs/TARGET/logs. Exits 1 when a target crashed, printing where the crashing input was
+# saved; reproduce with build/fuzz/fuzz_TARGET FILE.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"  # cmake --preset reads the presets of the current folder
