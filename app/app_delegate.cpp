@@ -155,11 +155,9 @@ void AppDelegate::restoreBalances() {
     Chips_Total = engine::store().getInt(saved_key::Chips_Total);
 }
 
-// The splash leads on to the home screen; until it exists the game opens at the table.
+// The splash leads on to the home screen.
 void AppDelegate::runFirstScene() {
-    auto scene = createScreenScene(Screen::Splash);
-    if (!scene) scene = Play_Area::createScene();
-    engine::director().runWithScene(std::move(scene));
+    engine::director().runWithScene(createScreenScene(Screen::Splash));
 }
 
 // Switches silence the game through the volumes only: nothing is ever stopped or paused.

@@ -28,6 +28,8 @@ public:
     void clearScenes();
     Scene* runningScene() const;
     std::size_t sceneCount() const { return stack_.size(); }
+    // The scene stack from the bottom (0) to the running scene (sceneCount() - 1); null past the end.
+    Scene* sceneAt(std::size_t index) const { return index < stack_.size() ? stack_[index].get() : nullptr; }
     bool inTransition() const { return transition_ != nullptr; }
 
     // Seconds between frames the host should aim for (1/60 by default).

@@ -26,9 +26,9 @@ void fillDefaults(Services& s) {
 // The listeners of every node of the scene, front-most node first, gathered before any is called:
 // one added by a handler hears the next event.
 template <class Listener, class ListenersOf>
-std::vector<std::pair<Node*, Listener*>> listenersFrontFirst(Scene& scene, ListenersOf listenersOf) {
+std::vector<std::pair<Node*, Listener*>> listenersFrontFirst(Node& root, ListenersOf listenersOf) {
     std::vector<Node*> nodes;
-    scene.collectInDrawOrder(nodes);
+    root.collectInDrawOrder(nodes);
     std::vector<std::pair<Node*, Listener*>> found;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         for (const auto& listener : listenersOf(**it)) found.emplace_back(*it, listener.get());
@@ -57,13 +57,19 @@ Engine::Engine(Services services)
     : services_(std::move(services)), assets_(services_.assetRoot), view_(services_.framePixels) {
     assert(!instance && "Engine: only one engine may exist at a time");
     fillDefaults(services_);
-    textures_ = std::make_unique<TextureCache>(assets_, *services_.renderer);
+    textures_ = std::make_unique<TextureCache>(assets_, *services_.renderer, view_);
     instance = this;
+    // Always running, so what the host adds steps at once.
+    overlay_ = std::make_unique<Node>();
+    overlay_->onEnter();
 }
 
-// Scenes go first, while every service (and Engine::get) still works for their destructors.
+// Scenes and the overlay go first, while every service (and Engine::get) still works for their
+// destructors.
 Engine::~Engine() {
     director_.clearScenes();
+    overlay_->onExit();
+    overlay_.reset();
     destroyAll(graveyard_);
     instance = nullptr;
 }
@@ -86,6 +92,7 @@ void Engine::collectRunningNodes() {
     walk_.clear();
     director_.runningScenes(scenes_);
     for (Scene* scene : scenes_) appendSubtree(scene, walk_);
+    appendSubtree(overlay_.get(), walk_);
 }
 
 // While the loop is stopped the host still calls in; nothing moves, not even time.
@@ -106,10 +113,12 @@ void Engine::frame(float dt) {
     frame_step::end();
     director_.step(dt);
 
+    textures_->followView();  // a new frame size may ask for the other image set
     Renderer& r = renderer();
     r.beginFrame(view_.frameSize(), view_.designToPixels(), Color4{0, 0, 0, 255});
-    DrawContext ctx{&r};
+    DrawContext ctx{&r, view_.scaleX()};
     director_.draw(ctx);
+    overlay_->visit(ctx, Affine::identity(), 255);
     r.endFrame();
 
     destroyAll(graveyard_);
@@ -153,13 +162,13 @@ void Engine::dispatchTouches(int phase, const std::vector<RawTouch>& raw) {
         touches.push_back(t);
     }
 
-    Scene* scene = director_.runningScene();
-    if (!scene || director_.inTransition() || touches.empty()) return;
+    Node* root = inputRoot();
+    if (!root || touches.empty()) return;
 
-    // A listener whose node leaves the scene, or that is switched off, by an earlier handler of the
+    // A listener whose node leaves the tree, or that is switched off, by an earlier handler of the
     // same event is skipped.
     const auto listeners = listenersFrontFirst<TouchListener>(
-        *scene, [](const Node& n) -> const auto& { return n.touchListeners(); });
+        *root, [](const Node& n) -> const auto& { return n.touchListeners(); });
     for (auto [node, listener] : listeners) {
         if (!node->isRunning() || !listener->isEnabled()) continue;
         const auto& handler = phase == kBegan   ? listener->onTouchesBegan
@@ -172,14 +181,20 @@ void Engine::dispatchTouches(int phase, const std::vector<RawTouch>& raw) {
 // Only the release is delivered (hosts report the back key when it comes up); ignored during a
 // fade, like touches.
 void Engine::keyReleased(KeyCode key) {
-    Scene* scene = director_.runningScene();
-    if (!scene || director_.inTransition()) return;
+    Node* root = inputRoot();
+    if (!root) return;
     const auto listeners = listenersFrontFirst<KeyListener>(
-        *scene, [](const Node& n) -> const auto& { return n.keyListeners(); });
+        *root, [](const Node& n) -> const auto& { return n.keyListeners(); });
     for (auto [node, listener] : listeners) {
         if (node->isRunning() && listener->isEnabled() && listener->onKeyReleased)
             listener->onKeyReleased(key);
     }
+}
+
+Node* Engine::inputRoot() {
+    if (!overlay_->children().empty()) return overlay_.get();
+    Scene* scene = director_.runningScene();
+    return scene && !director_.inTransition() ? scene : nullptr;
 }
 
 // ---- lifecycle --------------------------------------------------------------------------------------

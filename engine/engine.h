@@ -4,8 +4,8 @@
 //
 // One frame: HTTP replies are delivered; every running node steps its actions, then its timers
 // (a snapshot of the tree, so changes made by callbacks are safe); the director advances transitions
-// and makes the scene changes asked for; the running scenes are drawn; removed nodes are destroyed.
-// Touches and keys are not delivered while a fade runs.
+// and makes the scene changes asked for; the running scenes are drawn, then the host overlay;
+// removed nodes are destroyed. Touches and keys are not delivered to the scenes while a fade runs.
 #pragma once
 
 #include <memory>
@@ -87,8 +87,18 @@ public:
     // Deferred destruction: the node is destroyed at the end of the current frame.
     void destroyLater(std::unique_ptr<class Node> node);
 
+    // ---- host overlay ----------------------------------------------------------------------------
+    // A node tree of the host's own (a dialog, a demo video), placed in design points from the
+    // visible area's bottom-left corner. It is drawn above every scene, also above a fade, and its
+    // actions and timers step with the frame; it stays across scene changes and the game never sees
+    // it. While it has children it is modal: touches and keys go to its listeners only.
+    Node& overlay() { return *overlay_; }
+
 private:
     void dispatchTouches(int phase, const std::vector<RawTouch>& touches);
+    // The node whose listeners hear input now: the modal overlay, the running scene, or none (also
+    // during a fade).
+    Node* inputRoot();
     void collectRunningNodes();
 
     Services services_;
@@ -96,6 +106,7 @@ private:
     View view_;
     Director director_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Node> overlay_;
     Application* app_ = nullptr;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<Node*> walk_;         // reused every frame

@@ -8,8 +8,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +26,30 @@ HttpResponse failure(std::string why) {
     HttpResponse response;
     response.error = std::move(why);
     return response;
+}
+
+// The host of `url` as curl reads it, lower case and without a final dot; empty when there is none.
+std::string hostOf(const std::string& url) {
+    std::string host;
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return host;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, CURLU_URLDECODE) == CURLUE_OK) {
+        host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(parsed);
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!host.empty() && host.back() == '.') host.pop_back();
+    return host;
+}
+
+// Names in the reserved ".invalid" domain never resolve, so asking a resolver only leaks the name.
+bool isReservedInvalidHost(const std::string& host) {
+    constexpr std::string_view kDomain = ".invalid";
+    return host == kDomain.substr(1) ||
+           (host.size() > kDomain.size() && host.compare(host.size() - kDomain.size(), kDomain.size(), kDomain) == 0);
 }
 
 std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* body) {
@@ -118,6 +144,10 @@ void CurlHttpClient::post(HttpRequest request, HttpCallback done) {
     callbacks_.emplace(id, std::move(done));
     if (multi_ == nullptr) {
         deliver(id, failure("libcurl is not available"));
+        return;
+    }
+    if (const std::string host = hostOf(request.url); isReservedInvalidHost(host)) {
+        deliver(id, failure("the host " + host + " is in the reserved .invalid domain and is never looked up"));
         return;
     }
     {

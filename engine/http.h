@@ -1,7 +1,8 @@
 // HTTP POST with the reply delivered on the main thread. CurlHttpClient runs transfers on a worker
 // thread (libcurl), checks TLS certificates, and hands replies back through pump(), which the engine
 // calls once per frame: a slow or dead server never stalls a frame. Every failure (no server,
-// time-out, bad certificate, status other than 2xx is still a reply) reaches the callback.
+// time-out, bad certificate, status other than 2xx is still a reply) reaches the callback. A host in
+// the reserved ".invalid" domain fails at once, without a name lookup: the built-in addresses use it.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // Labels: layout on every change of text or style (it gives the content size, also without a
 // renderer), rasterising into one image only when a pixel-wanting renderer draws the label after a
-// change, never per frame.
+// change, never per frame. The layout is in points; the image is rasterised for the pixels a point
+// covers on the screen, and made again when that changes.
 #include "engine/label.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct Label::Impl {
 
     TextLayout layout;
     bool bitmapDirty = true;
+    float bitmapScale = 0;  // pixels per point the bitmap was made for
     std::string textureKey;  // empty until the first upload
     const Texture* texture = nullptr;
     Rect imageRect;  // where the bitmap lies in content space
@@ -141,9 +143,11 @@ void Label::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
             texturedQuad(world, Rect(0, 0, size.width, size.height), {}, tint(color(), opacity)));
         return;
     }
-    if (m.bitmapDirty) {
+    const float scale = ctx.pixelsPerPoint > 0 ? ctx.pixelsPerPoint : 1;
+    if (m.bitmapDirty || scale != m.bitmapScale) {
         m.bitmapDirty = false;
-        const TextStyle style{m.fontSize, textColor_, m.boldStrength(), m.outline, m.shadow};
+        m.bitmapScale = scale;
+        const TextStyle style{m.fontSize, textColor_, m.boldStrength(), m.outline, m.shadow, scale};
         auto bitmap = rasterizeText(FontCache::shared().library(), m.face, m.layout, style);
         TextureCache& textures = Engine::get().textures();
         if (!bitmap) {
@@ -152,12 +156,12 @@ void Label::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
             m.texture = nullptr;
         } else {
             if (m.textureKey.empty()) m.textureKey = "label:" + std::to_string(++nextTextureNumber);
-            m.texture = textures.fromImage(m.textureKey, bitmap->image);
-            const auto w = static_cast<float>(bitmap->image.width);
-            const auto h = static_cast<float>(bitmap->image.height);
-            // The bitmap's offsets are measured from the box's top-left, y down.
-            m.imageRect = Rect(static_cast<float>(bitmap->left),
-                               size.height - static_cast<float>(bitmap->top) - h, w, h);
+            m.texture = textures.fromImage(m.textureKey, bitmap->image, scale);
+            const float w = static_cast<float>(bitmap->image.width) / scale;
+            const float h = static_cast<float>(bitmap->image.height) / scale;
+            // The bitmap's offsets are pixels from the box's top-left, y down.
+            m.imageRect = Rect(static_cast<float>(bitmap->left) / scale,
+                               size.height - static_cast<float>(bitmap->top) / scale - h, w, h);
         }
     }
     if (!m.texture) return;

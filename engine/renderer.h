@@ -47,6 +47,9 @@ public:
     // Uploads an RGBA8 image; returns where it lives. Safe to call between frames.
     virtual TextureSlot createTexture(const Image& image) = 0;
     virtual void destroyTexture(TextureId id) = 0;
+    // The pixels per point of the images the engine uploads from now on (1 or 2, the image set in
+    // use); a backend may size its texture pages for them. Called before the first upload of a set.
+    virtual void setImageDensity(int density) {}
     // `designToPixels` maps design points (world space) to framebuffer pixels, origin bottom-left.
     virtual void beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) = 0;
     virtual void drawQuad(const Quad& quad) = 0;
@@ -84,9 +87,11 @@ private:
     FrameStats current_, last_;
 };
 
-// What Node::visit hands to draw(): the backend and the textures.
+// What Node::visit hands to draw(): the backend, and how many framebuffer pixels a design point
+// covers (what labels rasterise their text for).
 struct DrawContext {
     Renderer* renderer = nullptr;
+    float pixelsPerPoint = 1;
 };
 
 }  // namespace engine

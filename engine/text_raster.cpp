@@ -140,18 +140,21 @@ std::vector<RenderedGlyph> renderGlyphs(FT_Face face, const TextLayout& layout, 
                                         FT_Stroker stroker, int padding) {
     std::vector<RenderedGlyph> glyphs;
     glyphs.reserve(layout.glyphs.size());
+    const float scale = style.scale;
+    const auto bold = static_cast<FT_Pos>(std::lround(static_cast<float>(style.boldStrength) * scale));
     for (const PlacedGlyph& placed : layout.glyphs) {
         if (FT_Load_Glyph(face, placed.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-        if (style.boldStrength > 0)
-            FT_Outline_EmboldenXY(&face->glyph->outline, style.boldStrength, style.boldStrength);
+        if (bold > 0) FT_Outline_EmboldenXY(&face->glyph->outline, bold, bold);
         FT_Glyph raw = nullptr;
         if (FT_Get_Glyph(face->glyph, &raw) != 0) continue;
         GlyphPtr outline(raw);
         RenderedGlyph g;
-        g.originX = padding + static_cast<int>(std::lround(static_cast<float>(placed.penX) / 64));
-        g.baselineY = padding + static_cast<int>(std::lround(
-                                    layout.ascender + layout.lineHeight * static_cast<float>(placed.line)));
+        const float penX = static_cast<float>(placed.penX) / 64;
+        const float baseline = layout.ascender + layout.lineHeight * static_cast<float>(placed.line);
+        // The padding is whole points, so at scale 1 this is the padding plus the rounded pen.
+        g.originX = static_cast<int>(std::lround((static_cast<float>(padding) + penX) * scale));
+        g.baselineY = static_cast<int>(std::lround((static_cast<float>(padding) + baseline) * scale));
         if (stroker) g.border = outsideBorder(outline, stroker);
         g.fill = toCoverage(std::move(outline));
         if (g.fill) glyphs.push_back(std::move(g));
@@ -163,17 +166,17 @@ std::vector<RenderedGlyph> renderGlyphs(FT_Face face, const TextLayout& layout, 
 
 std::optional<TextBitmap> rasterizeText(FT_Library library, FT_Face face, const TextLayout& layout,
                                         const TextStyle& style) {
-    if (!library || !face || layout.glyphs.empty()) return std::nullopt;
-    setFaceSize(face, style.fontSize);
+    if (!library || !face || layout.glyphs.empty() || !(style.scale > 0)) return std::nullopt;
+    setFaceSize(face, style.fontSize * style.scale);
 
     StrokerPtr stroker;
-    const int padding = style.outline ? std::max(0, style.outline->width) : 0;
+    const int padding = style.outline ? std::max(0, style.outline->width) : 0;  // points
     if (padding > 0) {
         FT_Stroker raw = nullptr;
         if (FT_Stroker_New(library, &raw) == 0) {
             stroker.reset(raw);
-            FT_Stroker_Set(raw, static_cast<FT_Fixed>(padding) * 64, FT_STROKER_LINECAP_ROUND,
-                           FT_STROKER_LINEJOIN_ROUND, 0);
+            const auto radius = static_cast<FT_Fixed>(std::lround(static_cast<float>(padding) * style.scale * 64));
+            FT_Stroker_Set(raw, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
         }
     }
     const std::vector<RenderedGlyph> glyphs = renderGlyphs(face, layout, style, stroker.get(), padding);
@@ -187,8 +190,8 @@ std::optional<TextBitmap> rasterizeText(FT_Library library, FT_Face face, const 
     int shadowX = 0, shadowY = 0;  // image pixels, y down
     PixelBox all = text;
     if (style.shadow) {
-        shadowX = static_cast<int>(std::lround(style.shadow->offset.x));
-        shadowY = -static_cast<int>(std::lround(style.shadow->offset.y));
+        shadowX = static_cast<int>(std::lround(style.shadow->offset.x * style.scale));
+        shadowY = -static_cast<int>(std::lround(style.shadow->offset.y * style.scale));
         all.add(text.minX + shadowX, text.minY + shadowY, text.maxX + shadowX, text.maxY + shadowY);
     }
 

@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth openssl ca-certificates
+  xvfb xauth xdotool openssl ca-certificates
+  openjdk-17-jdk-headless
 )
 
 missing=()

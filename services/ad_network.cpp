@@ -299,9 +299,11 @@ void AdNetwork::onAdMobWillDismiss(const std::string& placement) { adMobClosed(p
 
 void AdNetwork::onAdMobDidDismiss(const std::string& placement) { adMobClosed(placement); }
 
-// Closed before the reward: the request fails quietly (no alert, no next network).
+// Closed before the reward: the request fails quietly (no alert, no next network). The video is
+// gone, so the sound it turned down comes back; nothing else would bring it back.
 void AdNetwork::adMobClosed(const std::string& placement) {
     if (placement != kAdMobPlacement || rewardAdStatus == 1) return;
+    CommanBridge::getInstance()->volumeOn();
     rewardAdStatus = 2;
     adPlugin().preloadAdMob(kAdMobPlacement);
 }

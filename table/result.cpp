@@ -8,7 +8,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "table/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
@@ -122,30 +121,22 @@ void Play_Area::pressResultButton(int button) {
     scheduleOnce("next_View", 0.7f, [this] { next_View(); });
 }
 
-// 1 the home screen, 2 a new table on the same stake, 3 mode selection ("PRACTISE") or level
-// selection; the new scene fades in over 0.5 s.
+// 1 the home screen, 2 a new table on the same stake (the stake was taken once, on the level
+// screen), 3 mode selection ("PRACTISE") or level selection; the new scene fades in over 0.5 s.
 void Play_Area::next_View() {
     std::unique_ptr<engine::Scene> scene;
-    Screen screen = Screen::Home;
     switch (Next_View_Choice) {
         case 1:
-            scene = createScreenScene(screen);
+            scene = createScreenScene(Screen::Home);
             break;
         case 2:
             scene = createScene();
             break;
         case 3:
-            screen = Which_Mode == 1 ? Screen::ModeSelection : Screen::LevelSelection;
-            scene = createScreenScene(screen);
+            scene = createScreenScene(Which_Mode == 1 ? Screen::ModeSelection : Screen::LevelSelection);
             break;
         default:
             return;
-    }
-    if (!scene) {
-        // The table stays usable: the choice switched touches off.
-        engine::log("%s not available yet; staying on the table", screenName(screen));
-        set_touch_on();
-        return;
     }
     engine::director().replaceScene(std::move(scene), 0.5f);
 }

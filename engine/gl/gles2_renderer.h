@@ -29,6 +29,8 @@ class Gles2Renderer : public Renderer {
     bool wantsPixels() const override { return true; }
     TextureSlot createTexture(const Image& image) override;
     void destroyTexture(TextureId id) override;
+    // The 2x set gets pages twice as wide (TextureAtlas::setDensity).
+    void setImageDensity(int density) override { atlas_.setDensity(density); }
     void beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) override;
     void drawQuad(const Quad& quad) override;
     void pushClip(const Rect& designRect) override;

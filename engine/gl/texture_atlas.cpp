@@ -15,6 +15,10 @@ namespace {
 // reads the image's own colour, never the neighbour's.
 constexpr int kBorder = 1;
 
+// Uploads go through a staging buffer of at most this many bytes, a band of rows at a time, so a
+// full-screen 2x image does not keep a 12 MB buffer alive after it.
+constexpr std::size_t kStagingBytes = 1 << 20;
+
 // New shelves are a little taller than asked, in steps, so that images of nearly the same height
 // (labels of one text size, dice faces) share shelves and freed places suit the next image.
 int shelfHeightFor(int height) {
@@ -154,23 +158,62 @@ TextureAtlas::~TextureAtlas() {
     for (auto& page : pages_) glDeleteTextures(1, &page->texture);
 }
 
-TextureAtlas::Page* TextureAtlas::newPackedPage() {
+void TextureAtlas::setDensity(int density) {
+    const int clamped = std::clamp(density, 1, 2);
+    if (clamped == density_) return;
+    density_ = clamped;
+    densityChanged_ = true;
+}
+
+PixelRect TextureAtlas::largestPackedPage() const {
+    if (density_ == 1) return {0, 0, pageSize_, pageSize_};
+    const int largest = std::max(pageSize_, maxTextureSize());
+    return {0, 0, std::min(pageSize_ * 2, largest), std::min(pageSize_ * 3 / 2, largest)};
+}
+
+// The screen's page is the large one; a page after it holds what comes and goes (banners, panels)
+// and is the 1x size unless the image needs more.
+PixelRect TextureAtlas::shapeForNewPage(int width, int height) const {
+    const PixelRect large = largestPackedPage();
+    const bool haveLarge = std::any_of(pages_.begin(), pages_.end(), [&](const auto& page) {
+        return page->packer && page->width == large.width && page->height == large.height;
+    });
+    if (!haveLarge || width > pageSize_ || height > pageSize_) return large;
+    return {0, 0, pageSize_, pageSize_};
+}
+
+// Pages that only hold their white texel go when the density changes, so that the next images
+// fill pages of the new set's shape.
+void TextureAtlas::dropEmptyPages() {
+    densityChanged_ = false;
+    std::vector<Page*> retired;
+    for (auto& page : pages_) {
+        if (page->packer && page->images == 0) retired.push_back(page.get());
+    }
+    for (Page* page : retired) deletePage(page);
+}
+
+TextureAtlas::Page* TextureAtlas::newPackedPage(int neededWidth, int neededHeight) {
+    const PixelRect shape = shapeForNewPage(neededWidth, neededHeight);
+    const int width = shape.width, height = shape.height;
     auto page = std::make_unique<Page>();
     glGenTextures(1, &page->texture);
     glBindTexture(GL_TEXTURE_2D, page->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    page->width = page->height = pageSize_;
-    page->packer.emplace(pageSize_, pageSize_);
+    page->width = width;
+    page->height = height;
+    page->packer.emplace(width, height);
 
     // The white texel, with its border, is the page's first allocation and is never released.
     Image white{1, 1, {255, 255, 255, 255}};
     PixelRect rect = *page->packer->allocate(1 + 2 * kBorder, 1 + 2 * kBorder);
     upload(*page, rect, white, kBorder);
-    page->whiteUv = {(rect.x + kBorder + 0.5f) / pageSize_, (rect.y + kBorder + 0.5f) / pageSize_};
+    page->whiteUv = {(rect.x + kBorder + 0.5f) / static_cast<float>(width),
+                     (rect.y + kBorder + 0.5f) / static_cast<float>(height)};
 
     pages_.push_back(std::move(page));
     return pages_.back().get();
@@ -199,24 +242,29 @@ void TextureAtlas::deletePage(Page* page) {
 
 // Writes the image premultiplied into `rect`, its edge pixels repeated `border` times around it.
 void TextureAtlas::upload(const Page& page, const PixelRect& rect, const Image& image, int border) {
-    staging_.resize(static_cast<std::size_t>(rect.width) * rect.height * 4);
-    std::uint8_t* out = staging_.data();
-    for (int y = 0; y < rect.height; ++y) {
-        int sourceY = std::clamp(y - border, 0, image.height - 1);
-        const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(sourceY) * image.width * 4;
-        for (int x = 0; x < rect.width; ++x) {
-            const std::uint8_t* in = row + std::clamp(x - border, 0, image.width - 1) * 4;
-            out[0] = premultiplied(in[0], in[3]);
-            out[1] = premultiplied(in[1], in[3]);
-            out[2] = premultiplied(in[2], in[3]);
-            out[3] = in[3];
-            out += 4;
-        }
-    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kStagingBytes / rowBytes));
+    staging_.resize(rowBytes * static_cast<std::size_t>(std::min(bandRows, rect.height)));
     glBindTexture(GL_TEXTURE_2D, page.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    staging_.data());
+    for (int bandTop = 0; bandTop < rect.height; bandTop += bandRows) {
+        const int rows = std::min(bandRows, rect.height - bandTop);
+        std::uint8_t* out = staging_.data();
+        for (int y = bandTop; y < bandTop + rows; ++y) {
+            const int sourceY = std::clamp(y - border, 0, image.height - 1);
+            const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(sourceY) * image.width * 4;
+            for (int x = 0; x < rect.width; ++x) {
+                const std::uint8_t* in = row + std::clamp(x - border, 0, image.width - 1) * 4;
+                out[0] = premultiplied(in[0], in[3]);
+                out[1] = premultiplied(in[1], in[3]);
+                out[2] = premultiplied(in[2], in[3]);
+                out[3] = in[3];
+                out += 4;
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y + bandTop, rect.width, rows, GL_RGBA,
+                        GL_UNSIGNED_BYTE, staging_.data());
+    }
 }
 
 TextureSlot TextureAtlas::add(const Image& image) {
@@ -226,10 +274,12 @@ TextureSlot TextureAtlas::add(const Image& image) {
             image.pixels.size());
         return {};
     }
+    if (densityChanged_) dropEmptyPages();
     const int paddedWidth = image.width + 2 * kBorder, paddedHeight = image.height + 2 * kBorder;
     Entry entry;
     int border = kBorder;
-    if (paddedWidth > pageSize_ || paddedHeight > pageSize_) {
+    const PixelRect largest = largestPackedPage();
+    if (paddedWidth > largest.width || paddedHeight > largest.height) {
         if (image.width > maxTextureSize() || image.height > maxTextureSize()) {
             log("texture atlas: image of %d x %d is larger than this GPU's textures (%d)", image.width,
                 image.height, maxTextureSize());
@@ -247,7 +297,7 @@ TextureSlot TextureAtlas::add(const Image& image) {
             }
         }
         if (!entry.page) {
-            entry.page = newPackedPage();
+            entry.page = newPackedPage(paddedWidth, paddedHeight);
             entry.rect = *entry.page->packer->allocate(paddedWidth, paddedHeight);
         }
     }
@@ -287,12 +337,13 @@ const TextureAtlas::Page& TextureAtlas::whitePage() {
     for (auto& page : pages_) {
         if (page->packer) return *page;
     }
-    return *newPackedPage();
+    return *newPackedPage(1, 1);
 }
 
 void TextureAtlas::abandon() {
     entries_.clear();
     pages_.clear();
+    densityChanged_ = false;
 }
 
 std::uint64_t TextureAtlas::bytes() const {

@@ -2,10 +2,11 @@
 //
 // ShelfPacker places rectangles on one page in shelves (rows of similar height); freed space is
 // reused and emptied shelves merge, so labels that are rendered again and again do not fill the page.
-// TextureAtlas owns the GL textures: square pages of `pageSize` pixels, each with a white texel that
-// solid-colour quads use so they batch with the sprites around them, and a texture of its own for an image
-// too big for a page. Images are stored premultiplied, with their edge pixels repeated into a border so
-// linear filtering never reads a neighbour.
+// TextureAtlas owns the GL textures: pages of `pageSize` pixels square (larger for the 2x image
+// set), each with a white texel that solid-colour quads use so they batch with the sprites
+// around them, and a texture of its own for an image too big for a page. Images are stored
+// premultiplied, with their edge pixels repeated into a border so linear filtering never reads a
+// neighbour.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,12 @@ class TextureAtlas {
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
+    // Pages made from now on suit images of `density` pixels per point (1 or 2). With the 2x set the
+    // first page is twice as wide and half again as high (4096 x 3072 for 2048): three times the
+    // area, not four, so a screen's 2x art (the table's is 5.5 million pixels with its 2272 x 1280
+    // felt) still fits one page and draws in one batch, in 48 MB rather than 64; later pages are
+    // the 1x size unless an image needs the large one. Empty pages go at the next upload.
+    void setDensity(int density);
     // Uploads the image; a slot with id kNoTexture (and a log line) when it cannot.
     TextureSlot add(const Image& image);
     // Ids that are unknown (already removed, or from before abandon()) are ignored.
@@ -82,6 +89,9 @@ class TextureAtlas {
     // Forgets every page without touching GL: the context that held them is gone.
     void abandon();
     int pageSize() const { return pageSize_; }
+    // The largest packed page of the density in use (at most what the GPU takes; x and y are 0):
+    // a larger image gets a texture of its own. A GL ES 2 context must be current.
+    PixelRect largestPackedPage() const;
     std::size_t pageCount() const { return pages_.size(); }
     // GPU memory of every page, bytes.
     std::uint64_t bytes() const;
@@ -91,12 +101,17 @@ class TextureAtlas {
         Page* page = nullptr;
         PixelRect rect;  // with its border, on the page
     };
-    Page* newPackedPage();
+    // A page for a first image of the padded size given.
+    Page* newPackedPage(int neededWidth, int neededHeight);
+    PixelRect shapeForNewPage(int width, int height) const;
+    void dropEmptyPages();
     Page* newOwnPage(int width, int height);
     void deletePage(Page* page);
     void upload(const Page& page, const PixelRect& rect, const Image& image, int border);
 
     int pageSize_;
+    int density_ = 1;
+    bool densityChanged_ = false;
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<TextureId, Entry> entries_;
     TextureId nextId_ = 1;  // never reused, so a stale id can never name a newer image

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +15,14 @@
 #include "engine/gl/gles2_renderer.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "hosts/desktop/demo_ad_plugin.h"
+#include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/desktop_platform.h"
 #include "hosts/desktop/sdl_audio.h"
+#include "hosts/desktop/test_request.h"
+#include "services/ad_network.h"
+#include "services/ad_plugin.h"
+#include "services/host_bridge.h"
 
 namespace {
 
@@ -117,9 +124,16 @@ class TouchMapper {
 
 class DesktopLoop {
   public:
+    // `quitRequested` becomes true when the game or the host asks to end the program; `request`
+    // (may be null) hears of every frame.
     DesktopLoop(engine::Engine& engine, GameWindow& window, engine::Gles2Renderer& renderer,
-                engine::Size framePixels)
-        : engine_(engine), window_(window), renderer_(renderer), touches_(window, framePixels) {
+                engine::Size framePixels, const bool& quitRequested, TestRequest* request)
+        : engine_(engine),
+          window_(window),
+          renderer_(renderer),
+          touches_(window, framePixels),
+          quitRequested_(quitRequested),
+          request_(request) {
         touch_.reserve(1);
     }
 
@@ -128,10 +142,10 @@ class DesktopLoop {
     void run(std::chrono::steady_clock::time_point started, double quitAfterSeconds) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-        while (!quit_) {
+        while (!quit_ && !quitRequested_) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
-            if (quit_) break;
+            if (quit_ || quitRequested_) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             if (!engine_.director().isAnimating()) {
                 last = now;  // the time away is not game time
@@ -146,6 +160,7 @@ class DesktopLoop {
                 logFirstFrame(started);
                 firstFrame_ = now;
             }
+            if (request_) request_->afterFrame(static_cast<double>(now - firstFrame_) / ticksPerSecond);
             if (quitAfterSeconds > 0 && static_cast<double>(now - firstFrame_) / ticksPerSecond >= quitAfterSeconds) {
                 engine::log("desktop: closing after %.1f s of frames (--quit-after), %llu frames drawn",
                             quitAfterSeconds, static_cast<unsigned long long>(engine_.frameCount()));
@@ -257,6 +272,8 @@ class DesktopLoop {
     GameWindow& window_;
     engine::Gles2Renderer& renderer_;
     TouchMapper touches_;
+    const bool& quitRequested_;
+    TestRequest* request_;
     std::vector<engine::RawTouch> touch_;  // reused for every event
     bool mouseDown_ = false;
     bool background_ = false;
@@ -268,6 +285,17 @@ class DesktopLoop {
 
 int runDesktop(const HostOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    std::optional<TestRequest> request;
+    if (!options.testRequest.empty()) {
+        auto kind = TestRequest::named(options.testRequest);
+        if (!kind) {
+            std::fprintf(stderr,
+                         "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
+                         options.testRequest.c_str());
+            return 2;
+        }
+        request.emplace(*kind);
+    }
     AppDelegate& app = startApplication();
     GameWindow window;
     if (!window.open(options.size, app.glContextAttributes())) return 1;
@@ -286,18 +314,35 @@ int runDesktop(const HostOptions& options) {
     } else {
         services.audio = std::make_unique<engine::RecordingAudioPlayer>();
     }
-    services.http = engine::makeCurlHttpClient({});
+    engine::HttpSettings http;
+    http.caFile = options.caFile;
+    services.http = engine::makeCurlHttpClient(std::move(http));
+    if (!options.configUrl.empty()) AdNetwork::setConfigServer(options.configUrl);
     services.platform = std::make_unique<DesktopPlatform>();
     services.clock = std::make_unique<engine::SystemWallClock>();
     services.renderer = std::move(renderer);
 
     engine::Engine engine(std::move(services));
+    bool quitRequested = false;
+    setHostBridge(
+        std::make_unique<DesktopHostBridge>(!options.offline, [&quitRequested] { quitRequested = true; }));
+    setAdPlugin(std::make_unique<DemoAdPlugin>());
+    // The host's dialogs and the demo video live in the engine's overlay: they go before the engine.
+    struct Uninstall {
+        ~Uninstall() {
+            setAdPlugin(nullptr);
+            setHostBridge(nullptr);
+        }
+    } uninstall;
+
     if (!engine.launch(app)) {
         engine::log("desktop: the game did not launch");
         return 1;
     }
     if (!engine.view().windowName().empty())
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
-    DesktopLoop(engine, window, rendererRef, framePixels).run(started, options.quitAfterSeconds);
+    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested, request ? &*request : nullptr)
+        .run(started, options.quitAfterSeconds);
+    if (quitRequested) engine::log("desktop: closing at the player's request");
     return 0;
 }

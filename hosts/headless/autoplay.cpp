@@ -26,6 +26,10 @@ struct Tally {
     long long scoreSum = 0;
     int maxScore = 0;
     int farkles = 0, freeRolls = 0, banks = 0, powersUsed = 0, stuck = 0;
+    long long chipsStaked = 0, chipsWon = 0;
+    int savedChips = 0;
+    int ledgerErrors = 0;  // times the saved balance was not the start less the stakes plus the wins
+    std::string stopped;   // why the bot stopped before its games were played, or empty
 };
 
 int intAt(const engine::Json& state, const char* table, const char* field) {
@@ -84,12 +88,14 @@ int bestJokerFace(const std::vector<ThrownDie>& others) {
 
 class Bot {
 public:
-    explicit Bot(HeadlessSession& s) : s_(s), gameStart_(s.engine().elapsedSeconds()) {}
+    Bot(HeadlessSession& s, const AutoplayChoice& choice)
+        : s_(s), choice_(choice), gameStart_(s.engine().elapsedSeconds()) {}
 
     Tally play(int games) {
         while (tally_.games < games) {
             if (!playOneStep()) break;
         }
+        tally_.savedChips = savedChips();
         return tally_;
     }
 
@@ -130,14 +136,98 @@ private:
         lastPowers_ = powers;
     }
 
+    int savedChips() const { return s_.engine().store().getInt("Chips_Total"); }
+
+    // The saved balance must always be the start less every stake taken plus every win paid.
+    void checkLedger(const char* moment) {
+        if (!ledgerStarted_) return;
+        const long long expected = startChips_ - tally_.chipsStaked + tally_.chipsWon;
+        if (savedChips() == expected) return;
+        ++tally_.ledgerErrors;
+        engine::log("autoplay: game %d, %s: %d chips saved, %lld expected", tally_.games + 1, moment, savedChips(),
+                    expected);
+    }
+
+    bool stop(std::string why) {
+        engine::log("autoplay: stopping: %s", why.c_str());
+        tally_.stopped = std::move(why);
+        return false;
+    }
+
+    // The way to the table, as a player goes it: play on the home screen, the chosen mode, and for
+    // the staked modes the level and the stake row, then start.
+    bool walkMenus(const engine::Json& state) {
+        const auto scene = state.value("scene", "");
+        if (scene == "SplashScreen") return idle();
+        if (scene == "Main_Scrren") {
+            if (state["Main_Scrren"].value("Touch_Lock", true)) return idle();
+            tap("Play_Button");
+            s_.wait(1.6f);
+            return true;
+        }
+        if (scene == "Mode_Selection") {
+            if (!ledgerStarted_) {
+                ledgerStarted_ = true;
+                startChips_ = savedChips();
+            }
+            tap("Mode_Button[" + std::to_string(choice_.mode) + "]");
+            s_.wait(0.7f);
+            return true;
+        }
+        if (scene == "Level_Screen") return chooseStake(state);
+        return stop("the bot does not know the screen " + scene);
+    }
+
+    bool chooseStake(const engine::Json& state) {
+        const auto& level = state["Level_Screen"];
+        const auto& globals = state["globals"];
+        if (globals.value("Bet_Level", 0) != choice_.level) {
+            auto box = s_.centreOfImage("Level_pop.png", choice_.level);
+            if (!box) return stop("no level box " + std::to_string(choice_.level));
+            s_.tap(*box);
+            s_.wait(0.8f);
+            return true;
+        }
+        const int highest = globals["MAX_Bat"][static_cast<std::size_t>(choice_.level)].get<int>();
+        const int row = std::min(choice_.row, highest);
+        if (level.value("Bet_Row", 0) != row) {
+            // The drag rule gives row r at (highest - r + 1) steps of 360 / highest from the slider's end.
+            auto knob = s_.centreOfNamed("Bet_Knob");
+            if (!knob) return stop("no stake knob");
+            const float knobX = level["Bet_Knob"]["position"][0].get<float>();
+            const float targetX = 730.0f - static_cast<float>(highest - row + 1) * 360.0f / static_cast<float>(highest);
+            s_.drag(*knob, {knob->x + targetX - knobX, knob->y}, 0.3f);
+            s_.wait(kAfterTap);
+            return true;
+        }
+        const int stake = level.value("Stake", 0);
+        const int chips = globals.value("Chips_Total", 0);
+        tap("Start_Button");
+        if (chips < stake) {
+            s_.wait(1.0f);
+            const auto now = s_.snapshot(false).value("scene", "");
+            if (now == "Level_Screen") {
+                return stop("the chips ran short (" + std::to_string(chips) + " for a stake of " +
+                            std::to_string(stake) + ") and there is no chip shop yet");
+            }
+            return true;
+        }
+        tally_.chipsStaked += stake;
+        checkLedger("stake taken");
+        s_.wait(0.7f);
+        gameStart_ = s_.engine().elapsedSeconds();
+        return true;
+    }
+
     // One decision; false when the bot has to give up.
     bool playOneStep() {
         if (s_.engine().elapsedSeconds() - gameStart_ > kGameLimit) {
             auto state = s_.snapshot(false);
-            const auto& t = state["table"];
-            engine::log("autoplay: game %d is stuck (panel %s, round %d, pickable %d, touches %s); giving up",
-                        tally_.games + 1, t.value("open_panel", "?").c_str(), t.value("Round_No", 0),
-                        t.value("Dice_Pickable", false) ? 1 : 0, s_.acceptsTouches() ? "on" : "off");
+            const auto t = state.contains("table") ? state["table"] : engine::Json::object();
+            engine::log("autoplay: game %d is stuck (%s, panel %s, round %d, pickable %d, touches %s); giving up",
+                        tally_.games + 1, state.value("scene", "?").c_str(), t.value("open_panel", "?").c_str(),
+                        t.value("Round_No", 0), t.value("Dice_Pickable", false) ? 1 : 0,
+                        s_.acceptsTouches() ? "on" : "off");
             ++tally_.stuck;
             return false;
         }
@@ -148,10 +238,7 @@ private:
         auto state = s_.snapshot(true);
         countSounds(state);
         countPowers(state);
-        if (state.value("scene", "") != "Play_Area") {
-            s_.wait(kPoll);
-            return true;
-        }
+        if (state.value("scene", "") != "Play_Area") return walkMenus(state);
         auto panel = textAt(state, "table", "open_panel");
         if (panel == "score_board") return tap("Score_Board_Close") || idle();
         if (panel == "help") return tap("Help_Close_Button") || idle();
@@ -183,8 +270,11 @@ private:
         (score >= goal ? tally_.wins : tally_.losses) += 1;
         tally_.scoreSum += score;
         tally_.maxScore = std::max(tally_.maxScore, score);
+        if (score >= goal) tally_.chipsWon += state["globals"].value("Win_Chips", 0);
+        checkLedger("result");
         gameStart_ = s_.engine().elapsedSeconds();
-        tap("Result_Button[2]");  // a new table on the same stake
+        // Back through the menus, so every game takes its stake anew.
+        tap("Result_Button[1]");
         s_.wait(1.5f);
         return true;
     }
@@ -237,7 +327,10 @@ private:
     }
 
     HeadlessSession& s_;
+    AutoplayChoice choice_;
     Tally tally_;
+    bool ledgerStarted_ = false;
+    long long startChips_ = 0;
     int lastPowers_ = -1;
     std::vector<int> plan_;  // dice of the current throw still to keep
     bool planned_ = false;
@@ -246,9 +339,9 @@ private:
 
 }  // namespace
 
-engine::Json runAutoplay(HeadlessSession& session, int games) {
+engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoice& choice) {
     auto started = std::chrono::steady_clock::now();
-    auto tally = Bot(session).play(games);
+    auto tally = Bot(session, choice).play(games);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Json summary = {
         {"games", tally.games},
@@ -261,6 +354,14 @@ engine::Json runAutoplay(HeadlessSession& session, int games) {
         {"banks", tally.banks},
         {"powers_used", tally.powersUsed},
         {"stuck", tally.stuck},
+        {"mode", choice.mode},
+        {"level", choice.level},
+        {"row", choice.row},
+        {"chips_staked", tally.chipsStaked},
+        {"chips_won", tally.chipsWon},
+        {"saved_chips", tally.savedChips},
+        {"ledger_errors", tally.ledgerErrors},
+        {"stopped", tally.stopped.empty() ? engine::Json(nullptr) : engine::Json(tally.stopped)},
         {"virtual_seconds", session.engine().elapsedSeconds()},
         {"wall_seconds", wall},
         {"games_per_second", wall > 0 ? tally.games / wall : 0.0},

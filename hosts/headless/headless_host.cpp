@@ -52,7 +52,8 @@ int runHeadless(const HostOptions& options) {
     HeadlessSession session(options, std::move(renderer));
     int failures = runScenario(session, commands, std::cout, std::cerr);
     if (options.autoplayGames > 0) {
-        auto summary = runAutoplay(session, options.autoplayGames);
+        const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow};
+        auto summary = runAutoplay(session, options.autoplayGames, choice);
         std::cout << summary.dump() << std::endl;
     }
     if (offscreen && !offscreen->capture(session.engine(), options.screenshotPath)) {

@@ -11,7 +11,9 @@ namespace {
 const char* kUsage =
     "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
-    "              [--headless [--script FILE] [--autoplay N] [--screenshot FILE.png]]\n";
+    "              [--test-request video|exit-dialog|network-message]\n"
+    "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
+    "                           [--autoplay-row R]] [--screenshot FILE.png]]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -57,6 +59,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             o.scriptPath = v;
         } else if (arg == "--autoplay" && (v = value())) {
             good = parseNumber(std::string_view(v), o.autoplayGames) && o.autoplayGames > 0;
+        } else if (arg == "--autoplay-mode" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayMode) && o.autoplayMode >= 1 && o.autoplayMode <= 3;
+        } else if (arg == "--autoplay-level" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayLevel) && o.autoplayLevel >= 1 && o.autoplayLevel <= 4;
+        } else if (arg == "--autoplay-row" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.autoplayRow) && o.autoplayRow >= 1 && o.autoplayRow <= 18;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
         } else if (arg == "--quit-after" && (v = value())) {
@@ -67,6 +75,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             o.configUrl = v;
         } else if (arg == "--ca-file" && (v = value())) {
             o.caFile = v;
+        } else if (arg == "--test-request" && (v = value())) {
+            o.testRequest = v;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -81,6 +91,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
     }
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay and --screenshot need --headless\n%s", kUsage);
+        return std::nullopt;
+    }
+    if (o.headless && !o.testRequest.empty()) {
+        std::fprintf(stderr,
+                     "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
+                     kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {

@@ -15,11 +15,15 @@ struct HostOptions {
     bool headless = false;
     std::string scriptPath;
     int autoplayGames = 0;
+    int autoplayMode = 3;   // the mode the bot chooses, 1-3
+    int autoplayLevel = 1;  // the level, 1-4 (staked modes)
+    int autoplayRow = 1;    // the stake row, 1-18 (capped at the level's highest)
     std::string screenshotPath;
     double quitAfterSeconds = 0;  // desktop: close after this many seconds of frames (0 = never)
     bool offline = false;         // the host reports no network connection
     std::string configUrl;        // empty = the build setting
     std::string caFile;           // an extra certificate authority for HTTPS (test servers)
+    std::string testRequest;      // desktop: a request made one second in (see hosts/desktop/test_request.h)
 };
 
 // Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt.

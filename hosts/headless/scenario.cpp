@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "hosts/headless/native_calls.h"
+#include "hosts/headless/scripted_host.h"
 #include "hosts/headless/session.h"
 
 namespace {
@@ -45,6 +48,11 @@ bool parseValue(std::string_view text, engine::Json& out) {
         auto parsed = engine::parseJson(text);
         if (!parsed || !parsed->is_string()) return false;
         out = *parsed;
+    } else if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        // A whole list, compared element by element: ["admob.show rewarded", "unity.ready rewardedVideo"].
+        auto parsed = engine::parseJson(text);
+        if (!parsed || !parsed->is_array()) return false;
+        out = *parsed;
     } else {
         double number = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -52,6 +60,15 @@ bool parseValue(std::string_view text, engine::Json& out) {
         out = number;
     }
     return true;
+}
+
+// "Level_pop.png[2]": the image's name and N (from 1); nullopt for anything else.
+std::optional<std::string_view> parseIndexedImage(std::string_view text, int& index) {
+    auto open = text.rfind(".png[");
+    if (open == std::string_view::npos || text.back() != ']') return std::nullopt;
+    auto digits = text.substr(open + 5, text.size() - open - 6);
+    if (!parseInt(digits, index) || index < 1) return std::nullopt;
+    return text.substr(0, open + 4);
 }
 
 bool isOperator(std::string_view op) {
@@ -113,12 +130,29 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
             } else if (rest.size() > 4 && rest.substr(rest.size() - 4) == ".png") {
                 c.kind = Kind::TapImage;
                 c.text = std::string(rest);
+            } else if (rest.find(".png[") != std::string_view::npos) {
+                auto indexed = parseIndexedImage(rest, c.imageIndex);
+                if (!indexed) return fail("tap IMAGE.png[N] needs a whole N from 1");
+                c.kind = Kind::TapImage;
+                c.text = std::string(*indexed);
             } else if (rest.find_first_of(" \t") == std::string_view::npos) {
                 c.kind = Kind::TapName;
                 c.text = std::string(rest);
             } else {
                 return fail("tap needs X Y, a node name or an image name");
             }
+        } else if (verb == "drag") {
+            c.kind = Kind::Drag;
+            c.seconds = 0.3f;
+            float v[4] = {};
+            for (auto& coordinate : v) {
+                if (!parseFloat(nextWord(rest), coordinate)) return fail("drag needs X1 Y1 X2 Y2 [SECONDS]");
+            }
+            if (!rest.empty() && (!parseFloat(rest, c.seconds) || c.seconds < 0)) {
+                return fail("drag needs X1 Y1 X2 Y2 [SECONDS]");
+            }
+            c.point = {v[0], v[1]};
+            c.dragTo = {v[2], v[3]};
         } else if (verb == "back") {
             c.kind = Kind::Back;
             if (!rest.empty()) return fail("back takes no argument");
@@ -145,6 +179,42 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
             if (c.text.empty() || !isOperator(c.op) || !parseValue(rest, c.value)) {
                 return fail("expect needs PATH OP VALUE (OP one of == != < <= > >= contains)");
             }
+        } else if (verb == "host") {
+            auto first = nextWord(rest);
+            auto second = nextWord(rest);
+            if (first == "missing") {
+                c.kind = Kind::HostMissing;
+                auto method = hostMethodNamed(second);
+                if (!method || !rest.empty()) return fail("host missing needs one host method name");
+                c.hostMethod = *method;
+            } else {
+                c.kind = Kind::HostAnswer;
+                auto method = hostMethodNamed(first);
+                if (!method || !answersTrueOrFalse(*method) || (second != "true" && second != "false") ||
+                    !rest.empty()) {
+                    return fail(
+                        "host needs NAME true|false (isConnected, showApplovinRewardAd, "
+                        "showStartAppRewardAd) or missing NAME");
+                }
+                c.hostMethod = *method;
+                c.answer = second == "true";
+            }
+        } else if (verb == "native") {
+            c.kind = Kind::Native;
+            c.text = std::string(rest);
+            if (!isNativeMethod(c.text)) return fail("native needs the name of a native method");
+        } else if (verb == "ads") {
+            c.kind = Kind::Ads;
+            auto instruction = ScriptedAdPlugin::parseInstruction(rest);
+            if (!instruction) {
+                return fail(
+                    "ads needs auto on|off, admob available|unavailable, unity ready|unready, "
+                    "admob reward|willdismiss|diddismiss or unity finish completed|skipped|error");
+            }
+            c.ads = *instruction;
+        } else if (verb == "settle") {
+            c.kind = Kind::Settle;
+            if (!rest.empty()) return fail("settle takes no argument");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }
@@ -227,15 +297,21 @@ int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& co
                 break;
             case Kind::TapName:
             case Kind::TapImage: {
-                auto centre = c.kind == Kind::TapName ? session.centreOfNamed(c.text) : session.centreOfImage(c.text);
+                auto centre = c.kind == Kind::TapName ? session.centreOfNamed(c.text)
+                              : c.imageIndex > 0      ? session.centreOfImage(c.text, c.imageIndex)
+                                                      : session.centreOfImage(c.text);
                 if (!centre) {
-                    report(c, "no visible node " + std::string(c.kind == Kind::TapName ? "named '" : "showing '") +
-                                  c.text + "'");
+                    std::string which = c.kind == Kind::TapName ? "named '" : "showing '";
+                    if (c.imageIndex > 0) which = "number " + std::to_string(c.imageIndex) + " " + which;
+                    report(c, "no visible node " + which + c.text + "'");
                     break;
                 }
                 session.tap(*centre);
                 break;
             }
+            case Kind::Drag:
+                session.drag(c.point, c.dragTo, c.seconds);
+                break;
             case Kind::Back:
                 session.back();
                 break;
@@ -247,6 +323,21 @@ int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& co
                 break;
             case Kind::Dump:
                 out << session.snapshot(true).dump() << '\n';
+                break;
+            case Kind::HostAnswer:
+                session.host().setAnswer(c.hostMethod, c.answer);
+                break;
+            case Kind::HostMissing:
+                session.host().remove(c.hostMethod);
+                break;
+            case Kind::Native:
+                if (auto text = callNativeMethod(c.text)) out << *text << '\n';
+                break;
+            case Kind::Ads:
+                session.adPlugin().apply(c.ads);
+                break;
+            case Kind::Settle:
+                if (!session.settle()) report(c, "settle: some HTTP requests still have no reply after 10 s");
                 break;
             case Kind::Expect: {
                 auto state = session.snapshot(false);

@@ -1,14 +1,20 @@
 #include "hosts/headless/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "engine/events.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "hosts/headless/scripted_ad_plugin.h"
+#include "hosts/headless/scripted_host.h"
+#include "services/ad_network.h"
 
 namespace {
 
@@ -41,6 +47,18 @@ std::optional<engine::Vec2> centreOf(const engine::Node* node) {
     return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
 }
 
+// Depth first in insertion order: the order in which a screen made its nodes.
+void collectInCreationOrder(engine::Node* node, std::vector<engine::Node*>& out) {
+    out.push_back(node);
+    for (auto* child : node->children()) collectInCreationOrder(child, out);
+}
+
+engine::RawTouch touchAt(const engine::View& view, engine::Vec2 p) {
+    engine::RawTouch touch;
+    touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
+    return touch;
+}
+
 bool anyListenerEnabled(const engine::Node* node) {
     for (const auto& l : node->touchListeners()) {
         if (l->isEnabled()) return true;
@@ -53,7 +71,18 @@ bool anyListenerEnabled(const engine::Node* node) {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<engine::Renderer> renderer) {
+HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<engine::Renderer> renderer)
+    : configServerBefore_(AdNetwork::configServer()) {
+    resetGlobalsToLoadValues();
+    AdNetwork::destroyInstance();
+    auto host = std::make_unique<ScriptedHost>(!options.offline);
+    host_ = host.get();
+    setHostBridge(std::move(host));
+    auto plugin = std::make_unique<ScriptedAdPlugin>();
+    adPlugin_ = plugin.get();
+    setAdPlugin(std::move(plugin));
+    engine::setPrintSink([this](std::string_view line) { printed_.emplace_back(line); });
+
     if (options.seed) engine::seedSharedRandom(*options.seed);
     engine::Services services;
     services.assetRoot = options.assetDir;
@@ -65,8 +94,15 @@ HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<eng
     auto platform = std::make_unique<engine::RecordingPlatform>();
     platform_ = platform.get();
     services.platform = std::move(platform);
-    // Offline: remote services answer with a failure, so runs are repeatable.
-    services.http = std::make_unique<engine::FakeHttpClient>();
+    if (options.configUrl.empty()) {
+        // Offline: remote services answer with a failure, so runs are repeatable.
+        services.http = std::make_unique<engine::FakeHttpClient>();
+    } else {
+        engine::HttpSettings http;
+        http.caFile = options.caFile;
+        services.http = engine::makeCurlHttpClient(std::move(http));
+        AdNetwork::setConfigServer(options.configUrl);
+    }
     auto clock = std::make_unique<engine::ManualWallClock>(systemNowMs());
     clock_ = clock.get();
     services.clock = std::move(clock);
@@ -76,7 +112,16 @@ HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<eng
     engine_->launch(*app_);
 }
 
-HeadlessSession::~HeadlessSession() = default;
+// The engine goes first (its scenes may still use the services), then what the session installed.
+HeadlessSession::~HeadlessSession() {
+    engine_.reset();
+    setAdPlugin(nullptr);
+    AdNetwork::destroyInstance();
+    setHostBridge(nullptr);
+    AdNetwork::setConfigServer(configServerBefore_);
+    engine::setPrintSink({});
+    resetGlobalsToLoadValues();
+}
 
 void HeadlessSession::frame() {
     // The wall clock moves with virtual time, so timers count down while a script waits.
@@ -84,6 +129,8 @@ void HeadlessSession::frame() {
     auto whole = static_cast<std::int64_t>(wallClockRemainderMs_);
     wallClockRemainderMs_ -= static_cast<double>(whole);
     clock_->advanceMs(whole);
+    // Plug-in callbacks land before the frame, so the screens' per-frame polls see them in it.
+    adPlugin_->advance(kFrameSeconds);
     engine_->frame(kFrameSeconds);
     auto played = audio_->takePlayed();
     sounds_.insert(sounds_.end(), played.begin(), played.end());
@@ -94,6 +141,18 @@ void HeadlessSession::wait(float seconds) {
     for (long i = 0; i < frames; ++i) frame();
 }
 
+bool HeadlessSession::settle(double limitSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    const auto frameTime = std::chrono::duration<double>(kFrameSeconds);
+    while (engine_->http().pendingCount() > 0) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(frameTime);
+        frame();
+    }
+    return true;
+}
+
 void HeadlessSession::tap(engine::Vec2 p) {
     const auto& view = engine_->view();
     engine::RawTouch touch;
@@ -101,6 +160,20 @@ void HeadlessSession::tap(engine::Vec2 p) {
     engine_->touchesBegan({touch});
     engine_->touchesEnded({touch});
     // Sounds played by the touch handlers belong to the next dump too.
+    auto played = audio_->takePlayed();
+    sounds_.insert(sounds_.end(), played.begin(), played.end());
+}
+
+void HeadlessSession::drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
+    const auto& view = engine_->view();
+    engine_->touchesBegan({touchAt(view, from)});
+    const long steps = std::max(1L, std::lround(seconds / kFrameSeconds));
+    for (long i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine_->touchesMoved({touchAt(view, from + (to - from) * t)});
+        frame();
+    }
+    engine_->touchesEnded({touchAt(view, to)});
     auto played = audio_->takePlayed();
     sounds_.insert(sounds_.end(), played.begin(), played.end());
 }
@@ -130,28 +203,49 @@ std::optional<engine::Vec2> HeadlessSession::centreOfImage(const std::string& im
         topMost(engine_->director().runningScene(), [&](const engine::Node* n) { return n->imageName() == image; }));
 }
 
+std::optional<engine::Vec2> HeadlessSession::centreOfImage(const std::string& image, int n) const {
+    auto* scene = engine_->director().runningScene();
+    if (!scene || n < 1) return std::nullopt;
+    std::vector<engine::Node*> nodes;
+    collectInCreationOrder(scene, nodes);
+    for (auto* node : nodes) {
+        if (node->imageName() == image && visibleInTree(node) && --n == 0) return centreOf(node);
+    }
+    return std::nullopt;
+}
+
 bool HeadlessSession::acceptsTouches() const {
     const auto& director = engine_->director();
     auto* scene = director.runningScene();
     return scene && !director.inTransition() && anyListenerEnabled(scene);
 }
 
-engine::Json HeadlessSession::snapshot(bool takeSounds) {
-    engine::Json out = engine::Json::object();
-    auto* scene = engine_->director().runningScene();
-    std::string sceneName = "none";
-    if (scene) {
-        sceneName = std::string(scene->typeName());
-        for (auto* child : scene->children()) {
-            auto type = child->typeName();
-            if (type != "Node" && type != "Layer" && type != "ColorLayer" && sceneName == "Scene") {
-                sceneName = std::string(type);
-            }
+// Every layer of every scene on the stack, the bottom one first, adds its state: each screen under
+// its class name (the table under "table"), so a screen pushed over another leaves both in the dump.
+// The running scene is named by its screen, the first child of a class of its own.
+void HeadlessSession::dumpScreens(engine::Json& out, std::string& runningName) const {
+    const auto& director = engine_->director();
+    runningName = "none";
+    for (std::size_t i = 0; i < director.sceneCount(); ++i) {
+        const engine::Scene* scene = director.sceneAt(i);
+        std::string name(scene->typeName());
+        for (const auto* child : scene->children()) {
+            const auto type = child->typeName();
+            const bool ownClass = type != "Node" && type != "Layer" && type != "ColorLayer";
+            if (ownClass && name == "Scene") name = std::string(type);
             child->dumpState(out);
         }
+        if (scene == director.runningScene()) runningName = name;
     }
+}
+
+engine::Json HeadlessSession::snapshot(bool takeRecorded) {
+    engine::Json out = engine::Json::object();
+    std::string sceneName;
+    dumpScreens(out, sceneName);
     out["scene"] = sceneName;
     out["time"] = engine_->elapsedSeconds();
+    out["wall_ms"] = engine_->clock().nowMs();
     engine::Json globals = engine::Json::object();
     dumpGlobals(globals);
     out["globals"] = std::move(globals);
@@ -166,6 +260,20 @@ engine::Json HeadlessSession::snapshot(bool takeSounds) {
     for (const auto& a : platform_->alerts) alerts.push_back({{"title", a.title}, {"message", a.message}});
     out["alerts"] = std::move(alerts);
     out["links"] = platform_->links;
-    if (takeSounds) sounds_.clear();
+    // Dumps never create the mediator: it appears once the game has made it.
+    if (const AdNetwork* network = AdNetwork::existing()) {
+        engine::Json state = engine::Json::object();
+        network->dumpState(state);
+        out["AdNetwork"] = std::move(state);
+    }
+    out["host_calls"] = host_->calls();
+    out["plugin_calls"] = adPlugin_->calls();
+    out["stdout_lines"] = printed_;
+    if (takeRecorded) {
+        sounds_.clear();
+        printed_.clear();
+        host_->takeCalls();
+        adPlugin_->takeCalls();
+    }
     return out;
 }

@@ -1,6 +1,15 @@
 // One headless game session: the engine with test backends (recording audio and platform, offline
-// HTTP, a wall clock that moves with virtual time), the application launched, and the operations the
-// scenario language and the autoplay bot use. Time is virtual: frames of exactly 1/60 s.
+// HTTP, a wall clock that moves with virtual time), the scripted host and ad plug-in, the application
+// launched, and the operations the scenario language and the autoplay bot use. Time is virtual:
+// frames of exactly 1/60 s.
+//
+// HTTP is offline (every request fails at the next frame, so runs repeat exactly) unless the options
+// name a configuration server: then requests go out through the real client, to that server.
+//
+// A session is a fresh process as far as the game can tell: the globals start at their load values,
+// the ad mediator is created anew, and what the session installs (host, plug-in, the capture of the
+// standard output, the configuration server) is taken away again when it ends. One session at a
+// time.
 #pragma once
 
 #include <memory>
@@ -12,6 +21,8 @@
 #include "hosts/headless/options.h"
 
 class AppDelegate;
+class ScriptedAdPlugin;
+class ScriptedHost;
 
 namespace engine {
 class Node;
@@ -28,9 +39,15 @@ public:
     // Advances virtual time frame by frame (rounded to whole frames).
     void wait(float seconds);
     void frame();
+    // Until every HTTP request has its reply, at most `limitSeconds` of real time: one frame each
+    // 1/60 s of real time, so virtual time moves on about as fast. False when some are still
+    // without a reply.
+    bool settle(double limitSeconds = 10);
     // Touch down and up at a design point (world space).
     void tap(engine::Vec2 designPoint);
     void back();
+    // Touch down at `from`, moves frame by frame to `to` over `seconds` (at least one move), touch up.
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     void moveWallClock(double seconds);
     // The next throw deals these faces to dice 1, 2, ... (the face layouts are bypassed).
     // False when no table is running.
@@ -40,22 +57,36 @@ public:
     // image in the running scene; nullopt when there is none.
     std::optional<engine::Vec2> centreOfNamed(const std::string& name) const;
     std::optional<engine::Vec2> centreOfImage(const std::string& image) const;
+    // The centre of the `n`th (from 1) visible node showing this image, in the order the nodes were
+    // made (the tree walked in insertion order); nullopt when there are fewer.
+    std::optional<engine::Vec2> centreOfImage(const std::string& image, int n) const;
 
-    // The state as the dump prints it. `takeSounds` empties the list of sounds played so far.
-    engine::Json snapshot(bool takeSounds);
+    // The state as the dump prints it. `takeRecorded` starts a new period for what the dump lists
+    // "since the last dump": sounds, host and plug-in calls, printed lines.
+    engine::Json snapshot(bool takeRecorded);
     // The top-most visible node with this name in the running scene, or null.
     const engine::Node* visibleNamed(const std::string& name) const;
     // True when some touch listener of the running scene would hear a touch now.
     bool acceptsTouches() const;
 
     engine::Engine& engine() { return *engine_; }
+    ScriptedHost& host() { return *host_; }
+    ScriptedAdPlugin& adPlugin() { return *adPlugin_; }
 
 private:
+    void dumpScreens(engine::Json& out, std::string& runningName) const;
+
     std::unique_ptr<engine::Engine> engine_;
     AppDelegate* app_ = nullptr;
     engine::ManualWallClock* clock_ = nullptr;
     engine::RecordingAudioPlayer* audio_ = nullptr;
     engine::RecordingPlatform* platform_ = nullptr;
+    // Installed for the process while the session lives; owned by the services' registries.
+    ScriptedHost* host_ = nullptr;
+    ScriptedAdPlugin* adPlugin_ = nullptr;
+    std::string configServerBefore_;
     double wallClockRemainderMs_ = 0;
-    std::vector<std::string> sounds_;  // since the last dump
+    // Since the last dump.
+    std::vector<std::string> sounds_;
+    std::vector<std::string> printed_;
 };

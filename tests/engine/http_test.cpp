@@ -9,7 +9,6 @@
 
 #include "tests/support/https_test_server.h"
 #include "tests/support/temp_directory.h"
-#include "tests/support/test_certificates.h"
 
 namespace engine {
 namespace {
@@ -17,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::HttpsTestServer;
 using test_support::TempDirectory;
-using test_support::TestAuthority;
+using test_support::CertificateAuthority;
 
 // Pumps the client until `done` holds; false when it still does not after a few seconds (a hang).
 bool pumpUntil(HttpClient& client, const std::function<bool()>& done) {
@@ -46,7 +45,7 @@ class CurlHttpClientTest : public ::testing::Test {
     }
 
     TempDirectory folder;
-    TestAuthority authority{"Farkle test authority"};
+    CertificateAuthority authority{"Farkle test authority"};
     std::string caFile = folder.file("authority.pem");
     HttpsTestServer server{authority.issueServerCredential("IP:127.0.0.1,DNS:localhost")};
 
@@ -119,6 +118,33 @@ TEST_F(CurlHttpClientTest, TransportFailuresReachTheCallbackAsFailures) {
     }
 }
 
+TEST_F(CurlHttpClientTest, HostsInTheReservedInvalidDomainFailAtOnceWithoutALookup) {
+    const std::string cases[] = {"https://config.vorlaxi.invalid/advertisement/ads/list",
+                                 "https://CONFIG.Vorlaxi.INVALID./list", "http://invalid/",
+                                 "https://user@store.vorlaxi.invalid:8443/developer?id=Vorlaxi"};
+    auto client = makeClient();
+    for (const std::string& url : cases) {
+        SCOPED_TRACE(url);
+        std::optional<HttpResponse> reply;
+        client->post({url, "platform=android", {}}, [&](const HttpResponse& response) { reply = response; });
+        // Refused before the worker sees it: the very first pump has the answer, with no time for a
+        // resolver to be asked.
+        client->pump();
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->status, 0);
+        EXPECT_NE(reply->error.find("reserved .invalid domain"), std::string::npos) << reply->error;
+    }
+    EXPECT_EQ(client->pendingCount(), 0u);
+
+    // Only the host counts: ".invalid" elsewhere in the address is an ordinary request.
+    const auto reply = send(*client, server.url("/config.invalid"), "x.invalid");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->ok);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
 TEST_F(CurlHttpClientTest, AServerThatNeverAnswersTimesOutAsAFailure) {
     auto client = makeClient(/*totalTimeoutMs=*/300);
     const auto reply = send(*client, server.url("/hang"));
@@ -130,7 +156,7 @@ TEST_F(CurlHttpClientTest, AServerThatNeverAnswersTimesOutAsAFailure) {
 }
 
 TEST_F(CurlHttpClientTest, CertificatesThatAreNotTrustedForTheHostAreRefused) {
-    TestAuthority stranger("Some other authority");
+    CertificateAuthority stranger("Some other authority");
     const std::string strangerFile = folder.file("stranger.pem");
     test_support::writeFile(strangerFile, stranger.certificatePem());
     HttpsTestServer otherName(authority.issueServerCredential("DNS:config.example.com"));

@@ -261,6 +261,40 @@ TEST_F(LabelPixels, ShadowIsDrawnFirstAtItsOffset) {
     EXPECT_GT(countInColumn(leftImage, 0, hasBlue), 0);
 }
 
+// On a screen of two pixels a point the text is rasterised with twice the pixels each way, outline
+// and shadow included, while the label measures and lies exactly as at one pixel a point.
+TEST_F(LabelPixels, ScaleGivesMorePixelsAndTheSameSizeInPoints) {
+    auto label = ttf("SCORE : 1250", 200);
+    label->enableOutline({185, 5, 4, 255}, 2);
+    label->enableShadow({0, 0, 255, 255}, {3, -3});
+    const Size measured = label->contentSize();
+    const Image one = drawAndCapture(*label);
+    const Quad oneQuad = renderer->quads.back();
+
+    DrawContext twice{renderer, 2};
+    label->draw(twice, Affine::identity(), 255);
+    EXPECT_EQ(renderer->uploads, 2) << "a new scale is a new bitmap";
+    const Image two = renderer->lastUpload;
+    const Quad twoQuad = renderer->quads.back();
+    label->draw(twice, Affine::identity(), 255);
+    EXPECT_EQ(renderer->uploads, 2) << "and only once";
+
+    EXPECT_EQ(label->contentSize(), measured);
+    EXPECT_NEAR(two.width, 2 * one.width, 3);
+    EXPECT_NEAR(two.height, 2 * one.height, 3);
+    EXPECT_NEAR(countPixels(two, isRed), 4 * countPixels(one, isRed), countPixels(one, isRed));
+    EXPECT_GT(countPixels(two, hasBlue), 2 * countPixels(one, hasBlue)) << "the shadow scales too";
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(twoQuad.corner[corner].x, oneQuad.corner[corner].x, 1) << corner;
+        EXPECT_NEAR(twoQuad.corner[corner].y, oneQuad.corner[corner].y, 1) << corner;
+    }
+
+    const Size wrapped = ttf("Watch a short video and earn one hundred free chips", 300)->contentSize();
+    auto again = ttf("Watch a short video and earn one hundred free chips", 300);
+    again->draw(twice, Affine::identity(), 255);
+    EXPECT_EQ(again->contentSize(), wrapped) << "wrapping is decided in points";
+}
+
 TEST_F(LabelPixels, OnlySpacesUploadNothing) {
     auto label = ttf("   ");
     auto ctx = context();

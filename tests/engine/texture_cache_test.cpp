@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/sprite.h"
@@ -156,6 +157,148 @@ TEST_F(PixelTextures, SpriteIsPlacedByItsAnchorInTheTree) {
     ASSERT_EQ(renderer->quads.size(), 1u);
     EXPECT_EQ(renderer->quads[0].corner[0], Vec2(80, 75));
     EXPECT_EQ(renderer->quads[0].corner[2], Vec2(120, 125));
+}
+
+
+// ---- the two image sets ----------------------------------------------------------------------------
+
+// The device sizes the game meets and the set each gets, through the geometry the game sets up
+// (one side of the 1136 x 640 design fills the screen).
+TEST(ImageSets, TheSetFollowsThePixelsPerPoint) {
+    struct Case {
+        Size pixels;
+        int density;
+    };
+    const Case cases[] = {
+        {{1136, 640}, 1},  {{1280, 720}, 1},  {{1420, 800}, 1},  // up to 1.25 pixels a point
+        {{2400, 1080}, 2}, {{1920, 1080}, 2}, {{2160, 1080}, 2}, {{2048, 1536}, 2}, {{2560, 1440}, 2},
+    };
+    for (const Case& c : cases) {
+        View view(c.pixels);
+        const bool taller = 1136.0f / 640 > c.pixels.width / c.pixels.height;
+        view.setDesignResolution({1136, 640}, taller ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight);
+        EXPECT_EQ(imageDensityFor(view.scaleX()), c.density) << c.pixels.width << "x" << c.pixels.height;
+    }
+    EXPECT_EQ(imageDensityFor(kHighDensityFromPixelsPerPoint), 1);
+    EXPECT_EQ(imageDensityFor(0), 1) << "no view yet";
+}
+
+// An engine whose view shows `pixels` with the design fixed in height, as the game sets it up.
+class DensityTextures : public MediaTest {
+  protected:
+    explicit DensityTextures(bool wantsPixels = true) : MediaTest(wantsPixels) {
+        std::filesystem::create_directories(assetDir / "2x");
+    }
+    void showAt(Size pixels) {
+        engine->view().setFrameSize(pixels);
+        engine->view().setDesignResolution({1136, 640}, ResolutionPolicy::FixedHeight);
+    }
+};
+
+class HeadlessDensityTextures : public DensityTextures {
+  protected:
+    HeadlessDensityTextures() : DensityTextures(false) {}
+};
+
+TEST_F(DensityTextures, TwoXSpriteMeasuresAndHitTestsAsItsOneXImage) {
+    writeImage("Dice.png", 30, 20, {200, 0, 0, 255});
+    writeImage("2x/Dice.png", 60, 40, {0, 0, 200, 255});
+    const auto placed = [] {
+        auto sprite = Sprite::create("Dice.png");
+        sprite->setPosition(300, 200);
+        sprite->setScale(1.5f);
+        return sprite;
+    };
+    auto at1x = placed();
+    const Rect box1x = at1x->boundingBox();
+    const Size size1x = at1x->contentSize();
+    EXPECT_EQ(engine->textures().density(), 1);
+
+    showAt({2400, 1080});
+    engine->textures().followView();
+    auto at2x = placed();
+    EXPECT_EQ(engine->textures().density(), 2);
+    EXPECT_EQ(at2x->contentSize(), size1x);
+    EXPECT_EQ(at2x->contentSize(), Size(30, 20));
+    EXPECT_EQ(at2x->boundingBox(), box1x);
+    EXPECT_EQ(at1x->contentSize(), size1x) << "a sprite made before the switch keeps its size";
+    const Texture* texture = at2x->texture();
+    EXPECT_EQ(texture->pixels, Size(60, 40));
+    EXPECT_EQ(texture->density, 2);
+    const Image& uploaded = renderer->live.at(texture->slot.id);
+    EXPECT_EQ(uploaded.width, 60);
+    EXPECT_EQ(uploaded.pixels[2], 200) << "the 2x file's pixels";
+    EXPECT_EQ(engine->textures().bytesInUse(), 60u * 40 * 4);
+
+    auto ctx = context();
+    at2x->draw(ctx, Affine::identity(), 255);
+    ASSERT_EQ(renderer->quads.size(), 1u);
+    EXPECT_EQ(renderer->quads[0].corner[2], Vec2(30, 20)) << "drawn over its size in points";
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(DensityTextures, MissingTwoXImageFallsBackToTheOneXOneLoggedOnce) {
+    writeImage("Cup.png", 40, 50);
+    showAt({2400, 1080});
+    for (int frame = 0; frame < 5; ++frame) {
+        auto sprite = Sprite::create("Cup.png");
+        EXPECT_EQ(sprite->contentSize(), Size(40, 50));
+        EXPECT_EQ(sprite->texture()->density, 1);
+        EXPECT_FALSE(sprite->texture()->placeholder);
+        engine->frame(1.0f / 60);
+    }
+    engine->textures().reloadAll();  // a lost context uploads it again, from the 1x file
+    EXPECT_EQ(renderer->live.at(engine->textures().get("Cup.png")->slot.id).width, 40);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], "image 'Cup.png' has no 2x version: drawing the 1x one");
+}
+
+TEST_F(DensityTextures, CorruptTwoXImageGivesWayToTheOneXOne) {
+    writeImage("Cup.png", 40, 50);
+    std::ofstream(assetPath("2x/Cup.png")) << "not a png";
+    showAt({2400, 1080});
+    const Texture* texture = engine->textures().get("Cup.png");
+    EXPECT_FALSE(texture->placeholder);
+    EXPECT_EQ(texture->size, Size(40, 50));
+    EXPECT_EQ(renderer->live.at(texture->slot.id).width, 40);
+    EXPECT_EQ(logCount("2x/Cup.png"), 1) << "the corrupt file is named once";
+}
+
+// A window resized across the threshold: every file texture is made again from the other set, in
+// place (the pointers sprites hold stay valid) and at the same size in points; labels' textures stay.
+TEST_F(DensityTextures, ChangingTheViewSwitchesTheSetInPlace) {
+    writeImage("Dice.png", 30, 20);
+    writeImage("2x/Dice.png", 60, 40);
+    const Texture* texture = engine->textures().get("Dice.png");
+    const TextureId oneX = texture->slot.id;
+    Image labelPixels{4, 4, std::vector<std::uint8_t>(64, 255)};
+    const Texture* label = engine->textures().fromImage("label:1", labelPixels, 1);
+    const TextureId labelId = label->slot.id;
+
+    showAt({2400, 1080});
+    engine->frame(1.0f / 60);
+    EXPECT_EQ(engine->textures().density(), 2);
+    EXPECT_EQ(texture->pixels, Size(60, 40));
+    EXPECT_EQ(texture->size, Size(30, 20));
+    EXPECT_EQ(renderer->live.count(oneX), 0u) << "the 1x upload is freed";
+    EXPECT_EQ(label->slot.id, labelId);
+
+    showAt({1136, 640});
+    engine->frame(1.0f / 60);
+    EXPECT_EQ(texture->pixels, Size(30, 20));
+    EXPECT_EQ(renderer->live.size(), 2u);
+}
+
+TEST_F(HeadlessDensityTextures, MeasuringPicksTheSetToo) {
+    writeImage("Dice.png", 30, 20);
+    writeImage("2x/Dice.png", 60, 40);
+    writeImage("Cup.png", 40, 50);
+    showAt({2400, 1080});
+    EXPECT_EQ(engine->textures().get("Dice.png")->pixels, Size(60, 40));
+    EXPECT_EQ(engine->textures().get("Dice.png")->size, Size(30, 20));
+    EXPECT_EQ(engine->textures().get("Cup.png")->size, Size(40, 50));
+    EXPECT_EQ(renderer->uploads, 0);
+    EXPECT_EQ(logCount("has no 2x version"), 1);
 }
 
 }  // namespace

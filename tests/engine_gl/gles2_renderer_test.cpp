@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/gl/egl_offscreen.h"
 #include "engine/image.h"

@@ -28,10 +28,20 @@ class GameFixture : public ::testing::Test {
         resetGlobalsToLoadValues();
     }
 
-    // Launches on a store holding `saved` (key -> text). By default the scoring board was seen
+    // Launches on a store holding `saved` (key -> text) and opens the table at once, in place of the
+    // splash (the menus' own tests go through the screens). By default the scoring board was seen
     // before, so the first round starts one second after the table opens.
     void launch(std::map<std::string, std::string> saved = {{"Fist_time_User", "true"}},
                 engine::Size pixels = {1136, 640}, std::uint32_t seed = 1) {
+        launchToSplash(std::move(saved), pixels, seed);
+        engine_->director().replaceScene(Play_Area::createScene());
+        engine_->frame(0);
+    }
+
+    // Launches as the player sees it: the splash is the first scene.
+    void launchToSplash(std::map<std::string, std::string> saved = {{"Fist_time_User", "true"}},
+                engine::Size pixels = {1136, 640}, std::uint32_t seed = 1) {
+        engine_.reset();  // a test may launch more than once
         engine::seedSharedRandom(seed);
         engine::Services services;
         services.assetRoot = FARKLE_ASSET_DIR;

@@ -200,10 +200,12 @@ TEST_F(Launch, TheSwitchesSaveTheirStateAndOnlySetVolumes) {
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 }
 
-TEST_F(Launch, StartsAtTheTableWhileThereIsNoSplash) {
-    launch();
-    ASSERT_NE(engine_->director().runningScene(), nullptr);
-    EXPECT_NE(table(), nullptr);
+TEST_F(Launch, StartsAtTheSplash) {
+    launchToSplash({});
+    auto* scene = engine_->director().runningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->children().size(), 1u);
+    EXPECT_EQ(scene->children().front()->typeName(), "SplashScreen");
     const auto attributes = app_->glContextAttributes();
     EXPECT_EQ(attributes.depth, 24);
     EXPECT_EQ(attributes.stencil, 8);

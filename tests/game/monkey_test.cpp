@@ -37,7 +37,8 @@ class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRu
         };
         indexed("Dice", 6);
         indexed("Power_Icon", 4);
-        indexed("Pause_Panel_Button", 3);  // resume, sound, menu: restart is the result's job here
+        // Resume and sound: the menu leaves the table and restart is the result's job here.
+        indexed("Pause_Panel_Button", 2);
         indexed("Joker_Face_Button", 6);
         indexed("Farkle_Panel_Button", 2);
         for (int r = 1; r <= 6; ++r) {
@@ -104,7 +105,7 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
     // What a player does on each panel; half the time the monkey does that, else anything.
     const std::map<std::string, std::vector<std::string>> panelButtons = {
         {"notice", {"Notice_OK_Button"}},
-        {"pause", {"Pause_Panel_Button[1]", "Pause_Panel_Button[2]", "Pause_Panel_Button[3]"}},
+        {"pause", {"Pause_Panel_Button[1]", "Pause_Panel_Button[2]"}},
         {"help", {"Help_Close_Button"}},
         {"farkle", {"Farkle_Panel_Button[1]", "Farkle_Panel_Button[2]"}},
         {"joker", {"Joker_Face_Button[1]", "Joker_Face_Button[5]", "Joker_Face_Button[3]"}},
@@ -167,7 +168,17 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
         }
 
         auto* now = table();
-        ASSERT_NE(now, nullptr) << "the game left the table";
+        if (!now && !engine_->director().inTransition()) {
+            // A stray tap on the pause panel's menu or the result's first button leads to the menus,
+            // as it should; the monkey sits down at a new table.
+            const auto left = engine_->director().runningScene()->children().front()->typeName();
+            ASSERT_TRUE(left == "Mode_Selection" || left == "Level_Screen") << "the game left for " << left;
+            engine_->director().replaceScene(Play_Area::createScene());
+            engine_->frame(0);
+            now = table();
+            resultSeen = false;
+        }
+        if (!now) continue;
         if (now != current) {
             // A new table: after a result that is the next game; otherwise a restart from a stray touch
             // on the pause panel.

@@ -130,3 +130,28 @@ TEST(ScenarioLanguage, ComparesNumbersTextsAndLists) {
 }
 
 }  // namespace
+
+TEST(ScenarioLanguage, ParsesDragsAndNumberedImages) {
+    auto commands = parsedOk(
+        "drag 370 120 730 120\n"
+        "drag 10 20 30.5 40 1.5\n"
+        "tap Level_pop.png[3]\n"
+        "tap Tap to bank.png[12]\n");
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].kind, Kind::Drag);
+    EXPECT_EQ(commands[0].point, engine::Vec2(370, 120));
+    EXPECT_EQ(commands[0].dragTo, engine::Vec2(730, 120));
+    EXPECT_FLOAT_EQ(commands[0].seconds, 0.3f);
+    EXPECT_EQ(commands[1].dragTo, engine::Vec2(30.5f, 40));
+    EXPECT_FLOAT_EQ(commands[1].seconds, 1.5f);
+    EXPECT_EQ(commands[2].kind, Kind::TapImage);
+    EXPECT_EQ(commands[2].text, "Level_pop.png");
+    EXPECT_EQ(commands[2].imageIndex, 3);
+    EXPECT_EQ(commands[3].text, "Tap to bank.png");
+    EXPECT_EQ(commands[3].imageIndex, 12);
+
+    for (const char* bad : {"drag 1 2 3", "drag 1 2 3 4 -1", "drag 1 2 3 4 5 6", "tap Level_pop.png[0]",
+                            "tap Level_pop.png[x]"}) {
+        EXPECT_TRUE(std::holds_alternative<ScenarioError>(parseScenario(bad))) << bad;
+    }
+}

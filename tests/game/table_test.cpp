@@ -417,19 +417,21 @@ TEST_F(Table, TheFreeRollPowerSpendsTheLastPowerAndMarksTheRound) {
     EXPECT_EQ(state()["Dice_To_Throw"], 6);
 }
 
-TEST_F(Table, APowerWithAnEmptyStockSpendsNothing) {
-    captureLog();
+TEST_F(Table, APowerWithAnEmptyStockSpendsNothingAndOpensThePowerPacks) {
     launch({{"isGameLaunchFirstTime", "true"}, {"Fist_time_User", "true"}, {"Power_Total", "0"}});
     waitForRound();
     throwWith({1, 1, 1, 2, 3, 4});
     keepAll({1, 2, 3});
     ASSERT_TRUE(tap("Power_Icon[1]"));
     wait(0.5f);
+    EXPECT_EQ(engine_->director().runningScene()->children().front()->typeName(), "Power_Screen");
+    EXPECT_FALSE(Power_bool);
+    back();
+    wait(0.5f);
     auto s = state();
     EXPECT_EQ(Power_Total, 0);
     EXPECT_FALSE(s["Double_Used"].get<bool>());
     EXPECT_EQ(s["Power_Icon"][0]["opacity"], 150);
-    EXPECT_TRUE(logged("power pack screen not available yet; staying on the table"));
     EXPECT_EQ(s["Round_No"], 1);
 }
 
@@ -514,19 +516,20 @@ TEST_F(Table, RestartFromThePausePanelOpensANewTable) {
     EXPECT_FALSE(isPoppupOpen);
 }
 
-TEST_F(Table, TheMenuStaysOnTheTableWhileTheLevelScreenIsMissing) {
-    captureLog();
-    Which_Mode = 3;
-    launch();
-    waitForRound();
-    auto* first = table();
-    ASSERT_TRUE(tap("Pause_Button"));
-    wait(0.6f);
-    ASSERT_TRUE(tap("Pause_Panel_Button[3]"));
-    wait(1.5f);
-    EXPECT_EQ(table(), first);
-    EXPECT_TRUE(logged("level selection screen not available yet; staying on the table"));
-    EXPECT_TRUE(acceptsTouches());
+TEST_F(Table, ThePauseMenuLeadsToModeSelectionInPractiseAndToLevelSelectionOtherwise) {
+    for (const auto& [mode, screen] : {std::pair{1, "Mode_Selection"}, std::pair{3, "Level_Screen"}}) {
+        Which_Mode = mode;
+        launch();
+        waitForRound();
+        ASSERT_TRUE(tap("Pause_Button"));
+        wait(0.6f);
+        ASSERT_TRUE(tap("Pause_Panel_Button[3]"));
+        wait(1.5f);
+        EXPECT_EQ(table(), nullptr) << "mode " << mode;
+        auto* scene = engine_->director().runningScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->children().front()->typeName(), screen) << "mode " << mode;
+    }
 }
 
 TEST_F(Table, TheHelpButtonOpensHowToPlayAndTheBackKeyLeavesItAlone) {

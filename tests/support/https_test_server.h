@@ -1,67 +1,46 @@
-// A small HTTPS server on 127.0.0.1 for client tests, one thread per connection. What it does
-// depends on the request's path:
+// The loopback HTTPS server with the routes the HTTP client tests use:
 //   /echo          200 with the request's body
 //   /status/N      status N with an empty body
 //   /redirect      302 to /echo on the same server
 //   /hang          reads the request and never answers (until the server stops)
-// Every request it reads in full is recorded, in arrival order.
+//   anything else  404
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <set>
+#include <charconv>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include <openssl/ssl.h>
-
-#include "tests/support/test_certificates.h"
+#include "tools/config_server/certificate_authority.h"
+#include "tools/config_server/loopback_https_server.h"
 
 namespace test_support {
 
-struct ReceivedRequest {
-    std::string method;
-    std::string path;
-    std::string head;  // the request line and headers as sent
-    std::string body;
-};
+using loopback_https::CertificateAuthority;
+using loopback_https::closedPort;
 
-class HttpsTestServer {
+class HttpsTestServer : public loopback_https::Server {
   public:
-    explicit HttpsTestServer(const Credential& credential);
-    ~HttpsTestServer();
-    HttpsTestServer(const HttpsTestServer&) = delete;
-    HttpsTestServer& operator=(const HttpsTestServer&) = delete;
-
-    int port() const { return port_; }
-    // "https://127.0.0.1:<port><path>"
-    std::string url(const std::string& path) const;
-    std::vector<ReceivedRequest> received() const;
-    // Waits up to `limit` for `count` requests to have been read; true when they have.
-    bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const;
+    explicit HttpsTestServer(const loopback_https::Credential& credential)
+        : Server(credential, [this](const loopback_https::Request& request) { return route(request); }) {}
 
   private:
-    void acceptConnections();
-    void serve(int socket);
-    void answer(SSL* tls, const ReceivedRequest& request);
-
-    SSL_CTX* context_ = nullptr;
-    int listener_ = -1;
-    int port_ = 0;
-
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    bool stopping_ = false;
-    std::vector<ReceivedRequest> received_;
-    std::set<int> openSockets_;
-    std::vector<std::thread> connections_;
-
-    std::thread acceptor_;
+    loopback_https::Reply route(const loopback_https::Request& request) const {
+        const std::string statusPrefix = "/status/";
+        loopback_https::Reply reply;
+        if (request.path == "/echo") {
+            reply.body = request.body;
+        } else if (request.path.rfind(statusPrefix, 0) == 0) {
+            const std::string code = request.path.substr(statusPrefix.size());
+            std::from_chars(code.data(), code.data() + code.size(), reply.status);
+        } else if (request.path == "/redirect") {
+            reply.status = 302;
+            reply.headers = "Location: " + url("/echo") + "\r\n";
+        } else if (request.path == "/hang") {
+            reply.hang = true;
+        } else {
+            reply.status = 404;
+        }
+        return reply;
+    }
 };
-
-// A port on 127.0.0.1 where nothing listens (it was free a moment ago).
-int closedPort();
 
 }  // namespace test_support

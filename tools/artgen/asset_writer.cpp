@@ -74,7 +74,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 void AssetWriter::png(const std::string& name, const Canvas& canvas) {
     cairo_surface_flush(canvas.surface());
     const std::string path = folder_ + "/" + name;
-    if (!writePng(path, canvas.width(), canvas.height(), straightRgba(canvas.surface()))) {
+    if (!writePng(path, canvas.pixelWidth(), canvas.pixelHeight(), straightRgba(canvas.surface()))) {
         fail("cannot write " + path);
         return;
     }

@@ -1,23 +1,26 @@
 #include "tools/artgen/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 namespace artgen {
 
-Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {}
+namespace {
 
-Canvas::~Canvas() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
+thread_local double threadDensity = 1;
+
+// Whole pixels covering the points: a fractional density rounds up rather than crop the art.
+int pixelsFor(int points, double density) {
+    return density == 1 ? points : static_cast<int>(std::ceil(points * density - 1e-9));
 }
 
-namespace {
+double deviceScale(cairo_surface_t* surface) {
+    double x = 1, y = 1;
+    cairo_surface_get_device_scale(surface, &x, &y);
+    return x;
+}
 
 // One box pass along a line of `count` pixels, `stride` bytes apart, for the four channels.
 void boxLine(std::uint8_t* first, int count, int stride, int radius, std::vector<int>& scratch) {
@@ -42,7 +45,40 @@ void boxLine(std::uint8_t* first, int count, int stride, int radius, std::vector
 
 }  // namespace
 
-void blurSurface(cairo_surface_t* surface, int radius) {
+void setDrawingDensity(double pixelsPerPoint) {
+    threadDensity = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+}
+
+double drawingDensity() {
+    return threadDensity;
+}
+
+// The 1x canvas sets no device scale at all, so the 1x pack is drawn exactly as it always was.
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(width, threadDensity),
+                                          pixelsFor(height, threadDensity))),
+      cr_(nullptr) {
+    if (threadDensity != 1) cairo_surface_set_device_scale(surface_, threadDensity, threadDensity);
+    cr_ = cairo_create(surface_);
+}
+
+int Canvas::pixelWidth() const {
+    return cairo_image_surface_get_width(surface_);
+}
+
+int Canvas::pixelHeight() const {
+    return cairo_image_surface_get_height(surface_);
+}
+
+Canvas::~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+void blurSurface(cairo_surface_t* surface, int radiusPoints) {
+    const int radius = static_cast<int>(std::lround(radiusPoints * deviceScale(surface)));
     if (radius <= 0) return;
     cairo_surface_flush(surface);
     std::uint8_t* data = cairo_image_surface_get_data(surface);

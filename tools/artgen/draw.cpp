@@ -76,14 +76,14 @@ void strokeWith(cairo_t* cr, cairo_pattern_t* pattern, double width) {
 
 namespace {
 
-// The shape's box in canvas pixels (whatever the canvas's current transform), grown by `margin`
-// and clipped to the canvas; empty when the shape lies outside it. Shadows and glows are blurred
-// only inside this box.
-struct PixelBox {
+// The shape's box in whole canvas points (whatever the canvas's current transform; the density's
+// device scale lies below that), grown by `margin` and clipped to the canvas; empty when the shape
+// lies outside it. Shadows and glows are blurred only inside this box.
+struct PointBox {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-PixelBox shapeBox(Canvas& canvas, const PathFn& shape, double margin) {
+PointBox shapeBox(Canvas& canvas, const PathFn& shape, double margin) {
     cairo_t* cr = canvas.cr();
     cairo_save(cr);
     cairo_new_path(cr);
@@ -102,7 +102,7 @@ PixelBox shapeBox(Canvas& canvas, const PathFn& shape, double margin) {
         bottom = std::max(bottom, y);
     }
     cairo_restore(cr);
-    PixelBox box;
+    PointBox box;
     box.x = std::max(0, static_cast<int>(std::floor(left - margin)));
     box.y = std::max(0, static_cast<int>(std::floor(top - margin)));
     box.width = std::max(0, std::min(canvas.width(), static_cast<int>(std::ceil(right + margin))) - box.x);
@@ -111,10 +111,10 @@ PixelBox shapeBox(Canvas& canvas, const PathFn& shape, double margin) {
 }
 
 // Fills the shape into a layer the size of its box, blurs it and paints it `times` over the canvas;
-// (dx, dy) are in canvas pixels.
+// (dx, dy) are in canvas points.
 void paintBlurred(Canvas& canvas, const PathFn& shape, double blur, double dx, double dy, Rgba color,
                   int times) {
-    const PixelBox box = shapeBox(canvas, shape, blur * 2 + 2);
+    const PointBox box = shapeBox(canvas, shape, blur * 2 + 2);
     if (box.width == 0 || box.height == 0) return;
     cairo_matrix_t transform;
     cairo_get_matrix(canvas.cr(), &transform);
@@ -144,7 +144,7 @@ void glow(Canvas& canvas, const PathFn& shape, double blur, Rgba color) {
 
 void innerShadow(Canvas& canvas, const PathFn& shape, double blur, Rgba color) {
     // A layer of the colour with the shape cut out, blurred, then painted inside the shape only.
-    const PixelBox box = shapeBox(canvas, shape, 2);
+    const PointBox box = shapeBox(canvas, shape, 2);
     if (box.width == 0 || box.height == 0) return;
     cairo_matrix_t transform;
     cairo_get_matrix(canvas.cr(), &transform);

@@ -1,5 +1,6 @@
 // The parts of the pack, each written by its own file; each part writes its files through the
-// writer and may run on its own thread.
+// writer and may run on its own thread. The image parts draw in points at the thread's drawing
+// density (canvas.h) and run once for each density; the others write the data files once.
 #pragma once
 
 #include "tools/artgen/asset_writer.h"
@@ -16,8 +17,10 @@ void generateSelectionArt(AssetWriter& out);  // selection_art.cpp: mode and lev
 void generateEconomyArt(AssetWriter& out);    // economy_art.cpp: video offer, loading, reward popup
 void generateShopArt(AssetWriter& out);       // shop_art.cpp: power packs and chip shop
 void generateWheelArt(AssetWriter& out);      // wheel_art.cpp: the daily spin wheel
+void generateParticleTexture(AssetWriter& out);  // particles.cpp: the burst's star
+
 void generateSoundEffects(AssetWriter& out);  // sound_effects.cpp
 void generateMusic(AssetWriter& out);         // music.cpp: the background loop
-void generateParticles(AssetWriter& out);     // particles.cpp: the play-button burst
+void generateParticles(AssetWriter& out);     // particles.cpp: the play-button burst's list
 
 }  // namespace artgen

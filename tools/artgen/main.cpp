@@ -1,17 +1,24 @@
 // Writes the game's art and sound pack into the folder given on the command line:
-//   farkle_artgen OUTPUT_FOLDER
+//   farkle_artgen OUTPUT_FOLDER                the pack: every file at 1x in OUTPUT_FOLDER, and every
+//                                              image again at 2x, same name, in OUTPUT_FOLDER/2x
+//   farkle_artgen --density D OUTPUT_FOLDER    only the images, drawn at D pixels per point (a
+//                                              reference for measuring what a screen shows)
 // Every image is drawn with cairo, every sound synthesised, the particle file written and the font
-// copied; then the pack is checked against the catalogue of names the game uses. Exit status 0 when
-// every name was written, 1 otherwise (the build stops), 2 on a bad command line.
+// copied; then each folder is checked against the catalogue of names the game uses. Exit status 0
+// when every name was written, 1 otherwise (the build stops), 2 on a bad command line.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,65 +35,129 @@ namespace {
 constexpr const char* kFontSource = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
 constexpr const char* kFontName = "adventpro.ttf";
 
+// The folder of the 2x images inside the pack; the engine looks there for its high-density set.
+constexpr const char* kHighDensityFolder = "2x";
+
+using Part = void (*)(artgen::AssetWriter&);
+
+constexpr Part kImageParts[] = {
+    artgen::generateTableArt,   artgen::generateMenuArt,    artgen::generateSelectionArt,
+    artgen::generateWheelArt,   artgen::generateHelpArt,    artgen::generateTablePanels,
+    artgen::generateEconomyArt, artgen::generateShopArt,    artgen::generateDiceArt,
+    artgen::generateTableMarks, artgen::generateParticleTexture};
+constexpr Part kDataParts[] = {artgen::generateSoundEffects, artgen::generateMusic,
+                               artgen::generateParticles};
+
 // Fontconfig builds its caches on first use; do that once before the drawing threads start.
 void warmUpFonts() {
     artgen::Canvas canvas(8, 8);
     artgen::textWidth(canvas.cr(), "Farkle", artgen::TextStyle{});
 }
 
-}  // namespace
+// One output folder and what belongs in it.
+struct Pack {
+    std::string folder;
+    double density;
+    bool withData;  // sounds, particle list and font; only the 1x folder has them
+    std::unique_ptr<artgen::AssetWriter> writer;
+};
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    const auto started = std::chrono::steady_clock::now();
-    const std::string folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "artgen: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
-
-    artgen::AssetWriter out(folder);
-    warmUpFonts();
-    using Part = void (*)(artgen::AssetWriter&);
-    const Part parts[] = {
-        artgen::generateTableArt,   artgen::generateMenuArt,      artgen::generateSelectionArt,
-        artgen::generateWheelArt,   artgen::generateHelpArt,      artgen::generateTablePanels,
-        artgen::generateEconomyArt, artgen::generateShopArt,      artgen::generateDiceArt,
-        artgen::generateTableMarks, artgen::generateSoundEffects, artgen::generateMusic,
-        artgen::generateParticles};
+// Each part on a thread of its own, drawing at its pack's density.
+void generate(std::vector<Pack>& packs) {
     std::vector<std::thread> workers;
-    for (const Part part : parts) workers.emplace_back(part, std::ref(out));
+    for (Pack& pack : packs) {
+        artgen::AssetWriter& out = *pack.writer;
+        for (const Part part : kImageParts) {
+            workers.emplace_back([part, &out, density = pack.density] {
+                artgen::setDrawingDensity(density);
+                part(out);
+            });
+        }
+        if (!pack.withData) continue;
+        for (const Part part : kDataParts) workers.emplace_back(part, std::ref(out));
+    }
     for (std::thread& worker : workers) worker.join();
-    out.copy(kFontName, kFontSource);
+    for (Pack& pack : packs) {
+        if (pack.withData) pack.writer->copy(kFontName, kFontSource);
+    }
+}
 
+// Prints every problem of the pack (failed writes, names missing or unknown); returns their number.
+int check(const Pack& pack) {
     int problems = 0;
-    for (const std::string& message : out.errors()) {
+    for (const std::string& message : pack.writer->errors()) {
         std::fprintf(stderr, "artgen: %s\n", message.c_str());
         ++problems;
     }
-    const std::set<std::string> written = out.written();
-    const std::vector<std::string> expected = artgen::expectedAssetNames();
+    std::vector<std::string> expected = artgen::expectedAssetNames();
+    if (!pack.withData) std::erase_if(expected, [](const std::string& name) { return !name.ends_with(".png"); });
+    const std::set<std::string> written = pack.writer->written();
     for (const std::string& name : expected) {
         if (!written.contains(name)) {
-            std::fprintf(stderr, "artgen: missing %s\n", name.c_str());
+            std::fprintf(stderr, "artgen: missing %s/%s\n", pack.folder.c_str(), name.c_str());
             ++problems;
         }
     }
     for (const std::string& name : written) {
         if (!std::binary_search(expected.begin(), expected.end(), name)) {
-            std::fprintf(stderr, "artgen: %s is not in the catalogue\n", name.c_str());
+            std::fprintf(stderr, "artgen: %s/%s is not in the catalogue\n", pack.folder.c_str(), name.c_str());
             ++problems;
         }
     }
+    return problems;
+}
+
+std::optional<std::vector<Pack>> packsFromCommandLine(int argc, char** argv) {
+    std::vector<Pack> packs;
+    if (argc == 2) {
+        const std::string folder = argv[1];
+        packs.push_back({folder, 1, true, nullptr});
+        packs.push_back({folder + "/" + kHighDensityFolder, 2, false, nullptr});
+        return packs;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--density") {
+        char* end = nullptr;
+        const double density = std::strtod(argv[2], &end);
+        if (end == argv[2] || *end != '\0' || !(density > 0 && density <= 8)) return std::nullopt;
+        packs.push_back({argv[3], density, false, nullptr});
+        return packs;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto packs = packsFromCommandLine(argc, argv);
+    if (!packs) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n       %s --density PIXELS_PER_POINT OUTPUT_FOLDER\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    for (Pack& pack : *packs) {
+        std::error_code error;
+        std::filesystem::create_directories(pack.folder, error);
+        if (error) {
+            std::fprintf(stderr, "artgen: cannot create %s: %s\n", pack.folder.c_str(), error.message().c_str());
+            return 1;
+        }
+        pack.writer = std::make_unique<artgen::AssetWriter>(pack.folder);
+    }
+
+    warmUpFonts();
+    generate(*packs);
+    int problems = 0;
+    for (const Pack& pack : *packs) problems += check(pack);
+
     // Release cairo's and fontconfig's caches, so that leak checkers see a clean exit.
     cairo_debug_reset_static_data();
     FcFini();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("artgen: %zu assets in %s (%.2f s)\n", written.size(), folder.c_str(), seconds);
+    for (const Pack& pack : *packs) {
+        std::printf("artgen: %zu assets at %gx in %s\n", pack.writer->written().size(), pack.density,
+                    pack.folder.c_str());
+    }
+    std::printf("artgen: %.2f s\n", seconds);
     return problems == 0 ? 0 : 1;
 }

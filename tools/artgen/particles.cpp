@@ -1,5 +1,6 @@
 // The play button's burst: a gold sparkle emitter written as a property list in the common
-// particle-designer format, and the small star texture it points to.
+// particle-designer format, and the small star texture it points to. The list's sizes and
+// positions are points, so one list serves both densities; only the texture has a 2x version.
 #include <cstdio>
 #include <string>
 
@@ -93,6 +94,9 @@ std::string propertyList() {
 
 void generateParticles(AssetWriter& out) {
     out.bytes("Play_Btn.plist", propertyList());
+}
+
+void generateParticleTexture(AssetWriter& out) {
     // White-gold so the emitter's colours tint it.
     Canvas canvas(32, 32);
     cairo_t* cr = canvas.cr();

@@ -45,6 +45,15 @@ void applyFont(cairo_t* cr, const TextStyle& style) {
     cairo_select_font_face(cr, style.family, CAIRO_FONT_SLANT_NORMAL,
                            style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, style.size);
+    // Above 1x the letters are laid out unhinted, so a text sits and fits the same at every density
+    // (hinted advances follow the pixel grid of one size). The 1x pack keeps the hinted look.
+    if (drawingDensity() != 1) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+    }
 }
 
 // Height of the capitals above the baseline, for level vertical centring.

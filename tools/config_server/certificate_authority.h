@@ -1,5 +1,6 @@
-// Certificates made at test time: a certificate authority of its own and the server certificates
-// it signs, so TLS tests need no files from the system and no network.
+// Certificates made on the spot: a certificate authority of its own and the server certificates it
+// signs, so the loopback servers of tests and development need no files from the system and no
+// network. Setting-up failures throw std::runtime_error (these are tools, not the game).
 #pragma once
 
 #include <memory>
@@ -8,7 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-namespace test_support {
+namespace loopback_https {
 
 // A private key and its certificate, both PEM text.
 struct Credential {
@@ -16,9 +17,9 @@ struct Credential {
     std::string keyPem;
 };
 
-class TestAuthority {
+class CertificateAuthority {
   public:
-    explicit TestAuthority(const std::string& commonName);
+    explicit CertificateAuthority(const std::string& commonName);
 
     // The authority's own certificate: what a client must trust.
     std::string certificatePem() const;
@@ -37,4 +38,4 @@ class TestAuthority {
     std::unique_ptr<X509, CertificateFree> certificate_;
 };
 
-}  // namespace test_support
+}  // namespace loopback_https

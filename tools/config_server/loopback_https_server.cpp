@@ -1,4 +1,4 @@
-#include "tests/support/https_test_server.h"
+#include "tools/config_server/loopback_https_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <csignal>
 #include <sstream>
 #include <stdexcept>
@@ -13,23 +14,30 @@
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 
-namespace test_support {
+namespace loopback_https {
 
 namespace {
 
+// Requests are small forms; anything larger is refused rather than buffered.
+constexpr std::size_t kLargestBody = 1 << 20;
+
 void check(bool success, const char* what) {
-    if (!success) throw std::runtime_error(std::string("https test server: ") + what + " failed");
+    if (!success) throw std::runtime_error(std::string("loopback https server: ") + what + " failed");
 }
 
 int listenOnLoopback(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     check(fd >= 0, "socket");
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    check(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
-    check(::listen(fd, 16) == 0, "listen");
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        check(false, "listening on 127.0.0.1");
+    }
     socklen_t length = sizeof address;
     check(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0, "getsockname");
     port = ntohs(address.sin_port);
@@ -57,13 +65,23 @@ std::string headerValue(const std::string& head, const std::string& name) {
         if (colon == std::string::npos) continue;
         std::string key = line.substr(0, colon);
         for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (key == name) return line.substr(line.find_first_not_of(' ', colon + 1));
+        if (key != name) continue;
+        const std::size_t start = line.find_first_not_of(' ', colon + 1);
+        return start == std::string::npos ? std::string() : line.substr(start);
     }
     return {};
 }
 
-// Reads one request (head and a Content-Length body); false when the peer went away first.
-bool readRequest(SSL* tls, ReceivedRequest& request) {
+std::string replyText(const Reply& reply) {
+    return "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType +
+           "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
+           reply.headers + "\r\n" + reply.body;
+}
+
+enum class ReadResult { Complete, Gone, Malformed };
+
+// Reads one request (head and a Content-Length body).
+ReadResult readRequest(SSL* tls, Request& request) {
     std::string bytes;
     char buffer[4096];
     auto readMore = [&] {
@@ -73,33 +91,33 @@ bool readRequest(SSL* tls, ReceivedRequest& request) {
     };
     std::size_t headEnd;
     while ((headEnd = bytes.find("\r\n\r\n")) == std::string::npos) {
-        if (!readMore()) return false;
+        if (bytes.size() > kLargestBody || !readMore()) return ReadResult::Gone;
     }
     request.head = bytes.substr(0, headEnd);
     const std::size_t methodEnd = request.head.find(' ');
-    const std::size_t pathEnd = request.head.find(' ', methodEnd + 1);
+    const std::size_t pathEnd = methodEnd == std::string::npos ? methodEnd : request.head.find(' ', methodEnd + 1);
+    if (pathEnd == std::string::npos) return ReadResult::Malformed;
     request.method = request.head.substr(0, methodEnd);
     request.path = request.head.substr(methodEnd + 1, pathEnd - methodEnd - 1);
     const std::string length = headerValue(request.head, "content-length");
+    std::size_t bodyLength = 0;
+    if (!length.empty()) {
+        auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bodyLength);
+        if (error != std::errc() || end != length.data() + length.size() || bodyLength > kLargestBody)
+            return ReadResult::Malformed;
+    }
     const std::size_t bodyStart = headEnd + 4;
-    const std::size_t bodyLength = length.empty() ? 0 : std::stoul(length);
     while (bytes.size() < bodyStart + bodyLength) {
-        if (!readMore()) return false;
+        if (!readMore()) return ReadResult::Gone;
     }
     request.body = bytes.substr(bodyStart, bodyLength);
-    return true;
-}
-
-std::string reply(int status, const std::string& extraHeaders, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) +
-           " Test\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+    return ReadResult::Complete;
 }
 
 }  // namespace
 
-HttpsTestServer::HttpsTestServer(const Credential& credential) {
-    // A client that gives up mid-reply must not kill the test process with SIGPIPE.
+Server::Server(const Credential& credential, Handler handler, int port) : handler_(std::move(handler)), port_(port) {
+    // A client that gives up mid-reply must not kill the process with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
     context_ = SSL_CTX_new(TLS_server_method());
@@ -110,17 +128,23 @@ HttpsTestServer::HttpsTestServer(const Credential& credential) {
     BIO* keyText = BIO_new_mem_buf(credential.keyPem.data(), -1);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
     BIO_free(keyText);
-    check(certificate != nullptr && key != nullptr, "reading the credential");
-    check(SSL_CTX_use_certificate(context_, certificate) == 1, "SSL_CTX_use_certificate");
-    check(SSL_CTX_use_PrivateKey(context_, key) == 1, "SSL_CTX_use_PrivateKey");
+    const bool usable = certificate != nullptr && key != nullptr && SSL_CTX_use_certificate(context_, certificate) == 1 &&
+                        SSL_CTX_use_PrivateKey(context_, key) == 1 && SSL_CTX_check_private_key(context_) == 1;
     X509_free(certificate);
     EVP_PKEY_free(key);
+    if (!usable) SSL_CTX_free(context_);
+    check(usable, "reading the certificate and its key");
 
-    listener_ = listenOnLoopback(port_);
+    try {
+        listener_ = listenOnLoopback(port_);
+    } catch (...) {
+        SSL_CTX_free(context_);
+        throw;
+    }
     acceptor_ = std::thread([this] { acceptConnections(); });
 }
 
-HttpsTestServer::~HttpsTestServer() {
+Server::~Server() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -130,26 +154,24 @@ HttpsTestServer::~HttpsTestServer() {
     }
     changed_.notify_all();
     acceptor_.join();
-    for (std::thread& connection : connections_) connection.join();
+    for (Connection& connection : connections_) connection.thread.join();
     ::close(listener_);
     SSL_CTX_free(context_);
 }
 
-std::string HttpsTestServer::url(const std::string& path) const {
-    return "https://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string Server::url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
 
-std::vector<ReceivedRequest> HttpsTestServer::received() const {
+std::vector<Request> Server::received() const {
     std::lock_guard lock(mutex_);
     return received_;
 }
 
-bool HttpsTestServer::waitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
+bool Server::waitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return received_.size() >= count; });
 }
 
-void HttpsTestServer::acceptConnections() {
+void Server::acceptConnections() {
     for (;;) {
         const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         std::lock_guard lock(mutex_);
@@ -157,46 +179,60 @@ void HttpsTestServer::acceptConnections() {
             if (socket >= 0) ::close(socket);
             return;
         }
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            if (!it->finished) {
+                ++it;
+                continue;
+            }
+            it->thread.join();  // it has left serve(); joining is immediate
+            it = connections_.erase(it);
+        }
         if (socket < 0) continue;
         openSockets_.insert(socket);
-        connections_.emplace_back([this, socket] { serve(socket); });
+        Connection& connection = connections_.emplace_back();
+        connection.thread = std::thread([this, socket, &connection] { serve(socket, &connection); });
     }
 }
 
-void HttpsTestServer::serve(int socket) {
+void Server::serve(int socket, Connection* connection) {
     SSL* tls = SSL_new(context_);
     SSL_set_fd(tls, socket);
-    ReceivedRequest request;
+    Request request;
     // A refused handshake (the client distrusts our certificate) simply ends the connection.
-    if (SSL_accept(tls) == 1 && readRequest(tls, request)) {
-        {
-            std::lock_guard lock(mutex_);
-            received_.push_back(request);
+    if (SSL_accept(tls) == 1) {
+        switch (readRequest(tls, request)) {
+            case ReadResult::Complete:
+                {
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(request);
+                }
+                changed_.notify_all();
+                answer(tls, request);
+                SSL_shutdown(tls);
+                break;
+            case ReadResult::Malformed:
+                writeAll(tls, replyText({400, "", "", "text/plain", false}));
+                SSL_shutdown(tls);
+                break;
+            case ReadResult::Gone:
+                break;
         }
-        changed_.notify_all();
-        answer(tls, request);
-        SSL_shutdown(tls);
     }
     SSL_free(tls);
     std::lock_guard lock(mutex_);
     openSockets_.erase(socket);
     ::close(socket);
+    connection->finished = true;
 }
 
-void HttpsTestServer::answer(SSL* tls, const ReceivedRequest& request) {
-    const std::string statusPrefix = "/status/";
-    if (request.path == "/echo") {
-        writeAll(tls, reply(200, "", request.body));
-    } else if (request.path.rfind(statusPrefix, 0) == 0) {
-        writeAll(tls, reply(std::stoi(request.path.substr(statusPrefix.size())), "", ""));
-    } else if (request.path == "/redirect") {
-        writeAll(tls, reply(302, "Location: " + url("/echo") + "\r\n", ""));
-    } else if (request.path == "/hang") {
+void Server::answer(SSL* tls, const Request& request) {
+    const Reply reply = handler_(request);
+    if (reply.hang) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stopping_; });
-    } else {
-        writeAll(tls, reply(404, "", ""));
+        return;
     }
+    writeAll(tls, replyText(reply));
 }
 
 int closedPort() {
@@ -205,4 +241,4 @@ int closedPort() {
     return port;
 }
 
-}  // namespace test_support
+}  // namespace loopback_https

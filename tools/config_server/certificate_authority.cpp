@@ -1,4 +1,4 @@
-#include "tests/support/test_certificates.h"
+#include "tools/config_server/certificate_authority.h"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>
@@ -7,12 +7,12 @@
 #include <atomic>
 #include <stdexcept>
 
-namespace test_support {
+namespace loopback_https {
 
 namespace {
 
 void check(bool success, const char* what) {
-    if (!success) throw std::runtime_error(std::string("test certificates: ") + what + " failed");
+    if (!success) throw std::runtime_error(std::string("certificate authority: ") + what + " failed");
 }
 
 EVP_PKEY* makeKey() {
@@ -70,7 +70,7 @@ std::string pemOf(EVP_PKEY* key) {
 
 }  // namespace
 
-TestAuthority::TestAuthority(const std::string& commonName) : key_(makeKey()) {
+CertificateAuthority::CertificateAuthority(const std::string& commonName) : key_(makeKey()) {
     certificate_.reset(makeCertificate(commonName, key_.get(), nullptr));
     X509* self = certificate_.get();
     addExtension(self, self, NID_basic_constraints, "critical,CA:TRUE");
@@ -79,11 +79,11 @@ TestAuthority::TestAuthority(const std::string& commonName) : key_(makeKey()) {
     check(X509_sign(self, key_.get(), EVP_sha256()) > 0, "signing the authority");
 }
 
-std::string TestAuthority::certificatePem() const {
+std::string CertificateAuthority::certificatePem() const {
     return pemOf(certificate_.get());
 }
 
-Credential TestAuthority::issueServerCredential(const std::string& subjectAltNames) const {
+Credential CertificateAuthority::issueServerCredential(const std::string& subjectAltNames) const {
     std::unique_ptr<EVP_PKEY, KeyFree> key(makeKey());
     std::unique_ptr<X509, CertificateFree> certificate(
         makeCertificate("test server", key.get(), certificate_.get()));
@@ -98,4 +98,4 @@ Credential TestAuthority::issueServerCredential(const std::string& subjectAltNam
     return {pemOf(issued), pemOf(key.get())};
 }
 
-}  // namespace test_support
+}  // namespace loopback_https

@@ -1,0 +1,57 @@
+#include "economy/balances.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "app/saved_keys.h"
+#include "engine/engine.h"
+
+namespace {
+
+int addToSaved(const char* key, int amount) {
+    auto& store = engine::store();
+    store.setInt(key, std::max(0, store.getInt(key) + amount));
+    return store.getInt(key);
+}
+
+}  // namespace
+
+void addToSavedBalances(int chips, int powers) {
+    addToSaved(saved_key::Chips_Total, chips);
+    addToSaved(saved_key::Power_Total, powers);
+    engine::store().flush();
+    Chips_Total = engine::store().getInt(saved_key::Chips_Total);
+    Power_Total = engine::store().getInt(saved_key::Power_Total);
+}
+
+bool buyPowers(int price, int powers) {
+    if (price < 0 || powers < 0 || Chips_Total < price) return false;
+    Chips_Total -= price;
+    Power_Total += powers;
+    engine::store().setInt(saved_key::Chips_Total, Chips_Total);
+    engine::store().setInt(saved_key::Power_Total, Power_Total);
+    engine::store().flush();
+    return true;
+}
+
+void useChipVideoChance() {
+    avalableNoOfChanceToViewVideo = addToSaved(saved_key::avalableNoOfChanceToViewVideo, -1);
+}
+
+void refillChipVideoChances() {
+    engine::store().setInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
+    engine::store().flush();
+    avalableNoOfChanceToViewVideo = engine::store().getInt(saved_key::avalableNoOfChanceToViewVideo);
+}
+
+void useSpinVideoChance() {
+    avalableNoOfChanceToViewVideoForSpin = std::max(0, avalableNoOfChanceToViewVideoForSpin - 1);
+    engine::store().setInt(saved_key::avalableNoOfChanceToViewVideoForSpin, avalableNoOfChanceToViewVideoForSpin);
+    engine::store().flush();
+}
+
+void saveSpinEnable(bool enabled, bool flush) {
+    isSpinEnable = enabled;
+    engine::store().setBool(saved_key::isSpinEnable, enabled);
+    if (flush) engine::store().flush();
+}
