@@ -39,6 +39,19 @@ void checkCommand(const ScenarioCommand& c) {
         case Kind::TapPoint:
             require(std::isfinite(c.point.x) && std::isfinite(c.point.y), "a tap point is finite");
             break;
+        case Kind::Drag:
+            require(std::isfinite(c.point.x) && std::isfinite(c.point.y) && std::isfinite(c.dragTo.x) &&
+                        std::isfinite(c.dragTo.y),
+                    "a drag runs between finite points");
+            require(std::isfinite(c.seconds) && c.seconds >= 0, "a drag takes finite seconds, not negative");
+            break;
+        case Kind::TapImage:
+            require(c.imageIndex >= 0 && c.text.size() >= 4 && c.text.substr(c.text.size() - 4) == ".png",
+                    "an image tap names a .png, with an index from 1 or none");
+            break;
+        case Kind::Native:
+            require(!c.text.empty(), "a native call names its method");
+            break;
         case Kind::Faces:
             require(!c.faces.empty() && c.faces.size() <= 6, "faces deals 1 to 6 dice");
             require(std::all_of(c.faces.begin(), c.faces.end(), [](int f) { return f >= 1 && f <= 7; }),
@@ -54,9 +67,12 @@ void checkCommand(const ScenarioCommand& c) {
             break;
         }
         case Kind::TapName:
-        case Kind::TapImage:
         case Kind::Back:
         case Kind::Dump:
+        case Kind::HostAnswer:
+        case Kind::HostMissing:
+        case Kind::Ads:
+        case Kind::Settle:
             break;
     }
 }
