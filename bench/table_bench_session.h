@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/saved_keys.h"
+#include "app/scene_factories.h"
 #include "engine/renderer.h"
 #include "hosts/headless/session.h"
 
@@ -36,6 +37,13 @@ class BenchStoreFile {
     std::filesystem::path path_;
 };
 
+// The game opens on the splash; a table benchmark sits down at once (a PRACTISE table with the
+// load values), without the 8 s way through the menus.
+inline void openTable(HeadlessSession& session) {
+    session.engine().director().replaceScene(createScreenScene(Screen::Table));
+    session.frame();
+}
+
 inline HostOptions benchHostOptions(const std::string& storePath, engine::Size pixels = {1136, 640}) {
     HostOptions options;
     options.headless = true;
@@ -55,6 +63,7 @@ class RepeatedThrow {
     // `renderer` null = the null renderer. Waits for round 1 to take touches.
     RepeatedThrow(std::unique_ptr<engine::Renderer> renderer, engine::Size pixels)
         : store_("table-bench"), session_(benchHostOptions(store_.path(), pixels), std::move(renderer)) {
+        openTable(session_);
         ready_ = waitForTouches(5.0f);
     }
 
