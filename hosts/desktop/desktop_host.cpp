@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/desktop_platform.h"
 #include "hosts/desktop/sdl_audio.h"
-#include "hosts/desktop/test_request.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
 #include "services/host_bridge.h"
@@ -124,16 +122,14 @@ class TouchMapper {
 
 class DesktopLoop {
   public:
-    // `quitRequested` becomes true when the game or the host asks to end the program; `request`
-    // (may be null) hears of every frame.
+    // `quitRequested` becomes true when the game or the host asks to end the program.
     DesktopLoop(engine::Engine& engine, GameWindow& window, engine::Gles2Renderer& renderer,
-                engine::Size framePixels, const bool& quitRequested, TestRequest* request)
+                engine::Size framePixels, const bool& quitRequested)
         : engine_(engine),
           window_(window),
           renderer_(renderer),
           touches_(window, framePixels),
-          quitRequested_(quitRequested),
-          request_(request) {
+          quitRequested_(quitRequested) {
         touch_.reserve(1);
     }
 
@@ -160,7 +156,6 @@ class DesktopLoop {
                 logFirstFrame(started);
                 firstFrame_ = now;
             }
-            if (request_) request_->afterFrame(static_cast<double>(now - firstFrame_) / ticksPerSecond);
             if (quitAfterSeconds > 0 && static_cast<double>(now - firstFrame_) / ticksPerSecond >= quitAfterSeconds) {
                 engine::log("desktop: closing after %.1f s of frames (--quit-after), %llu frames drawn",
                             quitAfterSeconds, static_cast<unsigned long long>(engine_.frameCount()));
@@ -273,7 +268,6 @@ class DesktopLoop {
     engine::Gles2Renderer& renderer_;
     TouchMapper touches_;
     const bool& quitRequested_;
-    TestRequest* request_;
     std::vector<engine::RawTouch> touch_;  // reused for every event
     bool mouseDown_ = false;
     bool background_ = false;
@@ -285,17 +279,6 @@ class DesktopLoop {
 
 int runDesktop(const HostOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    std::optional<TestRequest> request;
-    if (!options.testRequest.empty()) {
-        auto kind = TestRequest::named(options.testRequest);
-        if (!kind) {
-            std::fprintf(stderr,
-                         "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
-                         options.testRequest.c_str());
-            return 2;
-        }
-        request.emplace(*kind);
-    }
     AppDelegate& app = startApplication();
     GameWindow window;
     if (!window.open(options.size, app.glContextAttributes())) return 1;
@@ -341,7 +324,7 @@ int runDesktop(const HostOptions& options) {
     }
     if (!engine.view().windowName().empty())
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
-    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested, request ? &*request : nullptr)
+    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested)
         .run(started, options.quitAfterSeconds);
     if (quitRequested) engine::log("desktop: closing at the player's request");
     return 0;

@@ -11,7 +11,6 @@ namespace {
 const char* kUsage =
     "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
-    "              [--test-request video|exit-dialog|network-message]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
     "                           [--autoplay-row R]] [--screenshot FILE.png]]\n";
 
@@ -75,8 +74,6 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             o.configUrl = v;
         } else if (arg == "--ca-file" && (v = value())) {
             o.caFile = v;
-        } else if (arg == "--test-request" && (v = value())) {
-            o.testRequest = v;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -91,12 +88,6 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
     }
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay and --screenshot need --headless\n%s", kUsage);
-        return std::nullopt;
-    }
-    if (o.headless && !o.testRequest.empty()) {
-        std::fprintf(stderr,
-                     "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
-                     kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {

@@ -23,7 +23,6 @@ struct HostOptions {
     bool offline = false;         // the host reports no network connection
     std::string configUrl;        // empty = the build setting
     std::string caFile;           // an extra certificate authority for HTTPS (test servers)
-    std::string testRequest;      // desktop: a request made one second in (see hosts/desktop/test_request.h)
 };
 
 // Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt.
