@@ -340,9 +340,7 @@ void writeLevelScreenParts(AssetWriter& out) {
         }
         setColor(cr, rgb(255, 220, 150, 0.6));
         cairo_fill(cr);
-        TextStyle ends = outlinedWhite(11);
-        drawText(canvas, "MIN", 25, 28, ends);
-        drawText(canvas, "MAX", 436, 28, ends);
+        // No end labels: the knob rests on either end of the track (x 50 and 410 here).
         out.png("Bet_Back_penal.png", canvas);
     }
     {
