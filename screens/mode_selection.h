@@ -27,7 +27,9 @@ class Mode_Selection : public ScreenLayer {
     void update(float dt) override;
 
     // ---- the rewarded-video family ----------------------------------------------------------------------
-    void showRewardVideoAd(int amount, bool fromVideoButton) { Offer.showRewardVideoAd(amount, fromVideoButton); }
+    void showRewardVideoAd(int amount, bool fromVideoButton) {
+        Offer.showRewardVideoAd(amount, fromVideoButton);
+    }
     void Video_Popup_Create(int offer) { Offer.Video_Popup_Create(offer); }
     void createLoddingPanel() { Offer.createLoddingPanel(); }
     void showRewardAd(int amount) { Offer.showRewardAd(amount); }

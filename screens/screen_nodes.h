@@ -5,13 +5,13 @@
 #include <string>
 
 #include "economy/screen_layer.h"
-#include "table/node_names.h"
 #include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/json.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "table/node_names.h"
 
 namespace screens {
 

@@ -7,11 +7,8 @@
 // the first run's values plus the events the test itself predicted, and never below zero.
 #include <random>
 
-#include "app/saved_keys.h"
-#include "economy/daily_coin.h"
 #include "economy/power_screen.h"
-#include "economy_fixture.h"
-#include "engine/random.h"
+#include "ledger_fixture.h"
 
 namespace {
 
@@ -23,12 +20,9 @@ constexpr int kSteps = 48;
 constexpr int kStake[5] = {0, 10, 25, 40, 50};
 constexpr int kWin[5] = {0, 25, 125, 400, 1500};
 constexpr int kGoal[5] = {0, 6000, 8000, 10000, 12000};
-// The wheel's prizes by sector.
-constexpr int kSectorChips[9] = {0, 100, 0, 50, 0, 75, 0, 50, 0};
-constexpr int kSectorPowers[9] = {0, 0, 4, 1, 3, 0, 2, 0, 1};
 
-class GameLedger : public EconomyFixture {
-protected:
+class GameLedger : public LedgerFixture {
+  protected:
     enum class Video { Watched, Failed, ClosedEarly };
 
     // ---- the way through the screens ------------------------------------------------------------------
@@ -37,17 +31,6 @@ protected:
         launchToSplash();  // a first run (the scoring board seen): 100 chips and 10 powers
         expectedChips_ = 100;
         expectedPowers_ = 10;
-    }
-
-    // A new process on the same store, at the same wall-clock time.
-    void restart() {
-        const auto entries = store_->entries();
-        const auto wall = now();
-        AdNetwork::destroyInstance();
-        engine_.reset();
-        resetGlobalsToLoadValues();
-        launchToSplash({entries.begin(), entries.end()});
-        clock_->setMs(wall);
     }
 
     engine::Json mode() const { return screenState("Mode_Selection"); }
@@ -148,12 +131,7 @@ protected:
     // Forces the wheel's next draw, so the test knows the prize before the wheel does.
     void spinWheel(bool leaveWhileTurning) {
         const int step = std::uniform_int_distribution<int>(50, 70)(rng_);
-        for (std::uint32_t seed = 0;; ++seed) {
-            engine::seedSharedRandom(seed);
-            if (engine::randomInt(50, 70) != step) continue;
-            engine::seedSharedRandom(seed);
-            break;
-        }
+        forceSpinStep(step);
         ASSERT_TRUE(tap("Spin_Button"));
         if (leaveWhileTurning) {
             wait(1.0f);
@@ -161,9 +139,7 @@ protected:
             return;
         }
         wait(0.1f * static_cast<float>(step) + 0.5f);
-        const int sector = Daily_Coin::sectorOf(step * (step + 1) / 2);
-        expectedChips_ += kSectorChips[sector];
-        expectedPowers_ += kSectorPowers[sector];
+        expectSpinPrize(step);
     }
 
     void spin() {
@@ -258,21 +234,7 @@ protected:
         wait(1.5f);
     }
 
-    void checkLedger(int step, int action) {
-        SCOPED_TRACE("step " + std::to_string(step) + ", action " + std::to_string(action));
-        EXPECT_EQ(savedInt(saved_key::Chips_Total), expectedChips_);
-        EXPECT_EQ(savedInt(saved_key::Power_Total), expectedPowers_);
-        EXPECT_EQ(Chips_Total, expectedChips_);
-        EXPECT_EQ(Power_Total, expectedPowers_);
-        EXPECT_GE(savedInt(saved_key::Chips_Total), 0);
-        EXPECT_GE(savedInt(saved_key::Power_Total), 0);
-        EXPECT_GE(avalableNoOfChanceToViewVideo, 0);
-        EXPECT_GE(avalableNoOfChanceToViewVideoForSpin, 0);
-    }
-
     std::mt19937 rng_;
-    int expectedChips_ = 0;
-    int expectedPowers_ = 0;
 };
 
 TEST_F(GameLedger, SessionsThroughEveryScreenKeepTheSavedBalancesEqualToTheEventsSeen) {
@@ -311,7 +273,7 @@ TEST_F(GameLedger, SessionsThroughEveryScreenKeepTheSavedBalancesEqualToTheEvent
                     wait(0.6f);
                     break;
                 case 9:
-                    restart();
+                    restart(false);
                     break;
             }
             toModeScreen();
