@@ -23,7 +23,6 @@
 #include "hosts/desktop/desktop_platform.h"
 #include "hosts/desktop/recorded_ad_plugin.h"
 #include "hosts/desktop/sdl_audio.h"
-#include "hosts/desktop/test_request.h"
 #include "hosts/headless/frame_wall_clock.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/state_dump.h"
@@ -143,17 +142,15 @@ struct DesktopRecording {
 
 class DesktopLoop {
   public:
-    // `quitRequested` becomes true when the game or the host asks to end the program; `request`
-    // (may be null) hears of every frame; `recording` (may be null) is written as the game runs.
+    // `quitRequested` becomes true when the game or the host asks to end the program; `recording`
+    // (may be null) is written as the game runs.
     DesktopLoop(engine::Engine& engine, GameWindow& window, engine::Gles2Renderer& renderer,
-                engine::Size framePixels, const bool& quitRequested, TestRequest* request,
-                DesktopRecording* recording)
+                engine::Size framePixels, const bool& quitRequested, DesktopRecording* recording)
         : engine_(engine),
           window_(window),
           renderer_(renderer),
           touches_(window, framePixels),
           quitRequested_(quitRequested),
-          request_(request),
           recording_(recording) {
         touch_.reserve(1);
     }
@@ -188,7 +185,6 @@ class DesktopLoop {
                 firstFrame_ = now;
             }
             if (!firstFrameSeen_) continue;  // a recording steps no frame until 1/60 s has passed
-            if (request_) request_->afterFrame(static_cast<double>(now - firstFrame_) / ticksPerSecond);
             if (quitAfterSeconds > 0 && static_cast<double>(now - firstFrame_) / ticksPerSecond >= quitAfterSeconds) {
                 engine::log("desktop: closing after %.1f s of frames (--quit-after), %llu frames drawn",
                             quitAfterSeconds, static_cast<unsigned long long>(engine_.frameCount()));
@@ -356,7 +352,6 @@ class DesktopLoop {
     engine::Gles2Renderer& renderer_;
     TouchMapper touches_;
     const bool& quitRequested_;
-    TestRequest* request_;
     DesktopRecording* recording_;
     std::vector<engine::RawTouch> touch_;  // reused for every event
     bool mouseDown_ = false;
@@ -372,22 +367,7 @@ class DesktopLoop {
 
 int runDesktop(const HostOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    std::optional<TestRequest> request;
-    if (!options.testRequest.empty()) {
-        auto kind = TestRequest::named(options.testRequest);
-        if (!kind) {
-            std::fprintf(stderr,
-                         "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
-                         options.testRequest.c_str());
-            return 2;
-        }
-        request.emplace(*kind);
-    }
     const bool recording = !options.recordPath.empty();
-    if (recording && request) {
-        std::fprintf(stderr, "farkle: --record cannot replay a --test-request; use one or the other\n");
-        return 2;
-    }
     AppDelegate& app = startApplication();
     GameWindow window;
     if (!window.open(options.size, app.glContextAttributes())) return 1;
@@ -478,7 +458,7 @@ int runDesktop(const HostOptions& options) {
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
     std::optional<DesktopRecording> recordingState;
     if (recorder) recordingState.emplace(DesktopRecording{*recorder, *frameClock});
-    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested, request ? &*request : nullptr,
+    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested,
                 recordingState ? &*recordingState : nullptr)
         .run(started, options.quitAfterSeconds);
     if (recorder) {

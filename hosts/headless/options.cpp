@@ -15,7 +15,6 @@ namespace {
 const char* kUsage =
     "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
-    "              [--test-request video|exit-dialog|network-message]\n"
     "              [--record FILE] [--wall-clock MS]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
     "                           [--autoplay-row R]] [--soak EVENTS] [--screenshot FILE.png]]\n";
@@ -78,8 +77,6 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.configUrl = v;
         } else if (arg == "--ca-file" && (v = value())) {
             o.caFile = v;
-        } else if (arg == "--test-request" && (v = value())) {
-            o.testRequest = v;
         } else if (arg == "--record" && (v = value())) {
             o.recordPath = v;
         } else if (arg == "--wall-clock" && (v = value())) {
@@ -103,12 +100,6 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty() ||
                         o.soakEvents > 0)) {
         std::fprintf(stderr, "farkle: --script, --autoplay, --soak and --screenshot need --headless\n%s", kUsage);
-        return std::nullopt;
-    }
-    if (o.headless && !o.testRequest.empty()) {
-        std::fprintf(stderr,
-                     "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
-                     kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {

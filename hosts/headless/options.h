@@ -23,7 +23,6 @@ struct HostOptions {
     bool offline = false;         // the host reports no network connection
     std::string configUrl;        // empty = the build setting
     std::string caFile;           // an extra certificate authority for HTTPS (test servers)
-    std::string testRequest;      // desktop: a request made one second in (see hosts/desktop/test_request.h)
     std::string recordPath;       // write the session as a scenario script (see hosts/headless/recorder.h)
     std::optional<std::int64_t> wallClockStartMs;  // where the wall clock starts (ms since 1970)
     long long soakEvents = 0;     // headless: a soak of this many random events (hosts/headless/soak.h)
