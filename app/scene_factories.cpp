@@ -28,27 +28,6 @@ std::unique_ptr<engine::Scene> createScreenScene(Screen screen) {
         case Screen::DailySpin:
             return Daily_Coin::createScene();
     }
-    return nullptr;
-}
-
-const char* screenName(Screen screen) {
-    switch (screen) {
-        case Screen::Splash:
-            return "splash screen";
-        case Screen::Home:
-            return "home screen";
-        case Screen::ModeSelection:
-            return "mode selection screen";
-        case Screen::LevelSelection:
-            return "level selection screen";
-        case Screen::Table:
-            return "table";
-        case Screen::PowerPack:
-            return "power pack screen";
-        case Screen::ChipShop:
-            return "chip shop";
-        case Screen::DailySpin:
-            return "spin wheel";
-    }
-    return "screen";
+    // Every screen is listed above; a value outside the list still gets a screen to show.
+    return Main_Scrren::createScene();
 }

@@ -8,8 +8,5 @@
 
 enum class Screen { Splash, Home, ModeSelection, LevelSelection, Table, PowerPack, ChipShop, DailySpin };
 
-// A new scene of the screen, or null while the screen is not built yet (callers then keep the player
-// where they are and log it).
+// A new scene of the screen; never null.
 std::unique_ptr<engine::Scene> createScreenScene(Screen screen);
-// "home screen", "power pack screen", ... for log lines.
-const char* screenName(Screen screen);

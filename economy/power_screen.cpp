@@ -7,7 +7,6 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "table/node_names.h"
 
 namespace {
@@ -79,14 +78,7 @@ void Power_Screen::pressBuy(int pack) {
     }
     Chips_Bool = false;
     schedule("Update_Coin", 0.1f, [this](float) { Update_Coin(); }, 0.9f);
-    scheduleOnce("openChipShop", 0.5f, [] {
-        auto scene = createScreenScene(Screen::ChipShop);
-        if (!scene) {
-            engine::log("%s not available; staying on the power packs", screenName(Screen::ChipShop));
-            return;
-        }
-        engine::director().pushScene(std::move(scene));
-    });
+    scheduleOnce("openChipShop", 0.5f, [] { engine::director().pushScene(createScreenScene(Screen::ChipShop)); });
 }
 
 void Power_Screen::Update_Coin() {

@@ -37,7 +37,8 @@ void RewardPopup::create() {
     layer->setScale(0);
     Reward_Popup_Layer = layer;
 
-    Reward_Chip_Icon = addSprite(layer, "EarnCoin_Coin1.png", {500, 580}, "Reward_Chip_Icon");
+    // The stack of chips: "EarnCoin_Coin1.png" is the power of the wheel's prizes.
+    Reward_Chip_Icon = addSprite(layer, "EarnCoin_Coin2.png", {500, 580}, "Reward_Chip_Icon");
     auto chips = engine::Label::createWithSystemFont(count(Chips_Total), "Arial Rounded MT Bold", 48);
     chips->setPosition({535, 580});
     chips->setAnchorPoint({0, 0.5f});

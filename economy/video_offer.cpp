@@ -136,6 +136,7 @@ VideoOutcome VideoOffer::takeOutcome() {
         return VideoOutcome::None;
     }
     awaiting_ = false;
+    engine::log("video offer: the video this screen asked for ended with rewardAdStatus %d", status);
     return status == 1 ? VideoOutcome::Earned : VideoOutcome::Failed;
 }
 

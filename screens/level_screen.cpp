@@ -12,7 +12,6 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "screens/screen_nodes.h"
 
 namespace {
@@ -234,10 +233,6 @@ void Level_Screen::pressShopButton(engine::Sprite* button, Screen screen) {
 
 void Level_Screen::pushEconomyScreen(Screen screen, float refreshDelay, float pushDelay) {
     auto scene = createScreenScene(screen);
-    if (!scene) {
-        engine::log("%s not available yet; staying on level selection", screenName(screen));
-        return;
-    }
     schedule("Update_Coin", 0.1f, [this](float) { Update_Coin(); }, refreshDelay);
     if (pushDelay <= 0) {
         engine::director().pushScene(std::move(scene));

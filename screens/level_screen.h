@@ -49,7 +49,7 @@ class Level_Screen : public engine::Layer {
     void pressLock();
     void pressShopButton(engine::Sprite* button, Screen screen);
     // Pushes an economy screen after `pushDelay` and refreshes the counts every 0.1 s from
-    // `refreshDelay` on; while the screen does not exist, one log line and nothing else.
+    // `refreshDelay` on.
     void pushEconomyScreen(Screen screen, float refreshDelay, float pushDelay);
     void pressStart();
     void pressBack();

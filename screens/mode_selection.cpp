@@ -1,6 +1,8 @@
 // Mode selection: creation, the buttons, the refresh after a pushed screen, the back key and the
-// per-frame countdowns.
+// per-frame work (the video offer's poll, then the spin countdown).
 #include "screens/mode_selection.h"
+
+#include <cstdio>
 
 #include "app/button_actions.h"
 #include "app/globals.h"
@@ -8,7 +10,6 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "screens/screen_nodes.h"
 #include "services/comman_bridge.h"
 
@@ -41,21 +42,26 @@ std::unique_ptr<engine::Scene> Mode_Selection::createScene() {
 }
 
 bool Mode_Selection::init() {
-    Offer_Text[1] = "Watch rewarded ads and get 100 chips FREE!";
-    Offer_Text[2] = "Watch rewarded ads and get 1 spin FREE!";
-    Offer_Text[3] = "Watch rewarded ads to reduce 1 hour time!";
-
-    auto touch = std::make_unique<engine::TouchListener>();
-    touch->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    Touch_Listener = addTouchListener(std::move(touch));
-    auto key = std::make_unique<engine::KeyListener>();
-    key->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
-    Key_Listener = addKeyListener(std::move(key));
-
+    for (int offer = 1; offer <= 3; ++offer) Offer_Text[offer] = VideoOffer::offerText(offer);
+    addListeners();
     buildNodes();
     setToucheOff(kPressLock);
     scheduleUpdate();
+    createRewardDonePopup();
     return true;
+}
+
+RewardOfferHooks Mode_Selection::hooks() {
+    RewardOfferHooks hooks;
+    hooks.redrawCounts = [this] { redrawCounts(); };
+    hooks.showChances = [this](const std::string& text) { Chances_Text->setString(text); };
+    hooks.showRewardAmount = [this](const char* format, int amount) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, amount);
+        Reward_Text->setString(text);
+    };
+    hooks.showRewardTime = [this](const std::string& remaining) { Reward_Text->setString(remaining); };
+    return hooks;
 }
 
 // All at one depth, in this order: later nodes draw over earlier ones.
@@ -109,21 +115,9 @@ void Mode_Selection::buildNodes() {
     Home_Button = addSprite(this, "setting_Home.png", viewPoint(45, 608), "Home_Button");
 }
 
-void Mode_Selection::setToucheOff(float seconds) {
-    Touch_Listener->setEnabled(false);
-    unschedule("setTouche");
-    scheduleOnce("setTouche", seconds, [this, seconds] { setTouche(seconds); });
-}
-
-void Mode_Selection::setTouche(float elapsed) {
-    Touch_Listener->setEnabled(elapsed != 0);
-}
-
-void Mode_Selection::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty()) return;
-    const auto point = touches.front().location;
-    // An open offer panel or reward popup of the offer family serves the touch itself.
-    if (isPoppupOpen) return;
+void Mode_Selection::onTouchDown(engine::Vec2 point) {
+    // An open offer panel, the reward popup or a video being sought takes the touch.
+    if (Offer.routeTouch(point)) return;
 
     using screens::isHit;
     if (isHit(Chips_Button, point)) {
@@ -150,13 +144,13 @@ void Mode_Selection::onTouchesBegan(const std::vector<engine::Touch>& touches) {
 }
 
 void Mode_Selection::pushEconomyScreen(Screen screen) {
-    auto scene = createScreenScene(screen);
-    if (!scene) {
-        engine::log("%s not available yet; staying on mode selection", screenName(screen));
-        return;
-    }
     schedule("Update_Coin", 0.1f, [this](float) { Update_Coin(); }, 0.5f);
-    engine::director().pushScene(std::move(scene));
+    engine::director().pushScene(createScreenScene(screen));
+}
+
+void Mode_Selection::leaveFor(Screen screen) {
+    Offer.leaveScreen();
+    engine::director().replaceScene(createScreenScene(screen), kFadeSeconds);
 }
 
 void Mode_Selection::pressVideo() {
@@ -185,7 +179,7 @@ void Mode_Selection::pressHome() {
     setToucheOff(kPressLock);
     screens::playEffect(screens::kTapSound);
     Home_Button->runAction(sequence(scaleTo(0.2f, 0.9f, 0.9f), scaleTo(0.2f, 1.0f)));
-    engine::director().replaceScene(createScreenScene(Screen::Home), kFadeSeconds);
+    leaveFor(Screen::Home);
 }
 
 // "PRACTISE" is played for nothing: no stake, no goal, no win.
@@ -201,12 +195,7 @@ void Mode_Selection::pressMode(int mode) {
         Win_Chips = 0;
         next = Screen::Table;
     }
-    engine::director().replaceScene(createScreenScene(next), kFadeSeconds);
-}
-
-void Mode_Selection::showRewardVideoAd(int amount, bool fromVideoButton) {
-    engine::log("mode selection: the video offer for %d chips is not wired in yet (from the video button: %d)",
-                amount, fromVideoButton ? 1 : 0);
+    leaveFor(next);
 }
 
 void Mode_Selection::redrawCounts() {
@@ -243,15 +232,13 @@ void Mode_Selection::Update_Coin() {
     }
 }
 
-void Mode_Selection::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back) return;
-    engine::director().replaceScene(createScreenScene(Screen::Home), kFadeSeconds);
+void Mode_Selection::onBackKey() {
+    leaveFor(Screen::Home);
 }
 
 void Mode_Selection::update(float) {
-    pollRewardStatus();
+    Offer.poll();
     updateSpinCountdown();
-    updateRewardTimer();
 }
 
 void Mode_Selection::updateSpinCountdown() {
@@ -281,30 +268,10 @@ void Mode_Selection::updateSpinCountdown() {
     }
 }
 
-// While the period's videos are used up, the video button counts down to the next one; when the
-// time is up the chances are refilled.
-void Mode_Selection::updateRewardTimer() {
-    if (nextRewardAdSeconds == 0 || nextRewardAdTime == 0 || avalableNoOfChanceToViewVideo >= 1) return;
-    auto* bridge = CommanBridge::getInstance();
-    const auto left = nextRewardAdTime - bridge->getCurrentTime();
-    if (left >= 1) {
-        Reward_Text->setString(CommanBridge::getSecondsToHoures(static_cast<long>(left)));
-        return;
-    }
-    bridge->stopRewardAdTimer();
-    engine::store().setInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
-    engine::store().flush();
-    avalableNoOfChanceToViewVideo = engine::store().getInt(saved_key::avalableNoOfChanceToViewVideo);
-    // The offer family shows its reward popup (the timer ended) at this point.
-    redrawCounts();
-    Chances_Text->setString(countText(avalableNoOfChanceToViewVideo));
-    Reward_Text->setString(countText(earnCoinForVideoShow));
-}
-
 void Mode_Selection::dumpState(nlohmann::json& out) const {
     using screens::describe;
     engine::Json s = engine::Json::object();
-    s["Touch_Listener"] = {{"enabled", Touch_Listener->isEnabled()}};
+    s["Touch_Listener"] = {{"enabled", acceptsTouches()}};
     s["Key_Listener"] = {{"enabled", Key_Listener->isEnabled()}};
     s["Offer_Text"] = {Offer_Text[0], Offer_Text[1], Offer_Text[2], Offer_Text[3]};
     s["Background"] = describe(Background);
@@ -330,5 +297,6 @@ void Mode_Selection::dumpState(nlohmann::json& out) const {
     s["Chances_Text"] = describe(Chances_Text);
     s["Home_Button"] = describe(Home_Button);
     s["Update_Coin_Scheduled"] = isScheduled("Update_Coin");
+    Offer.dump(s);
     out["Mode_Selection"] = std::move(s);
 }

@@ -5,45 +5,48 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/scene_factories.h"
-#include "engine/events.h"
+#include "economy/reward_offer.h"
+#include "economy/screen_layer.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
-class Mode_Selection : public engine::Layer {
+// The touch lock (setToucheOff, setTouche) and both listeners are the screens' shared ones.
+class Mode_Selection : public ScreenLayer {
   public:
     static std::unique_ptr<engine::Scene> createScene();
 
     bool init();
 
-    // Touches off now; on again after `seconds` (a pending re-enable is replaced).
-    void setToucheOff(float seconds);
-    // Touches on exactly when `elapsed` is not 0.
-    void setTouche(float elapsed);
     // Runs every 0.1 s while an economy screen is pushed over this one; redraws after it closes.
     void Update_Coin();
 
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
-    void onKeyReleased(engine::KeyCode key);
+    // The offer family's poll first, then the spin countdown.
     void update(float dt) override;
 
-    // ---- rewarded-video offer ------------------------------------------------------------------------
-    // The shared offer family (offer panel, loading overlay, result poll, reward popup) takes over
-    // these: the video button's entry point and the poll that runs first in every frame.
-    void showRewardVideoAd(int amount, bool fromVideoButton);
+    // ---- the rewarded-video family ----------------------------------------------------------------------
+    void showRewardVideoAd(int amount, bool fromVideoButton) {
+        Offer.showRewardVideoAd(amount, fromVideoButton);
+    }
+    void Video_Popup_Create(int offer) { Offer.Video_Popup_Create(offer); }
+    void createLoddingPanel() { Offer.createLoddingPanel(); }
+    void showRewardAd(int amount) { Offer.showRewardAd(amount); }
+    void createRewardDonePopup() { Offer.createRewardDonePopup(); }
+    void showRewardDonePopup(int form) { Offer.showRewardDonePopup(form); }
 
     std::string_view typeName() const override { return "Mode_Selection"; }
     void dumpState(nlohmann::json& out) const override;
 
+  protected:
+    void onTouchDown(engine::Vec2 point) override;
+    void onBackKey() override;
+
   private:
     void buildNodes();
-    // The offer family's result poll; nothing to poll until it is wired in.
-    void pollRewardStatus() {}
+    RewardOfferHooks hooks();
     void updateSpinCountdown();
-    void updateRewardTimer();
     void redrawCounts();
     void redrawRewardText();
     // Pushes an economy screen over this one; the refresh runs until the pushed screen has closed.
@@ -53,8 +56,10 @@ class Mode_Selection : public engine::Layer {
     void pressVideo();
     void pressSpin();
 
-    engine::TouchListener* Touch_Listener = nullptr;
-    engine::KeyListener* Key_Listener = nullptr;
+    // Leaves for another menu screen or the table: an open offer panel goes with this screen.
+    void leaveFor(Screen screen);
+
+    RewardOffer Offer{*this, RewardOfferStyle{}, hooks()};
     std::string Offer_Text[4];  // [1] chips, [2] a spin, [3] an hour off the reward timer
 
     engine::Sprite* Background = nullptr;

@@ -8,7 +8,6 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/log.h"
 #include "table/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
@@ -140,14 +139,9 @@ void Play_Area::useFreeRoll() {
 
 // The power pack screen goes over the table; the table redraws its count when it comes back.
 void Play_Area::openPowerPackScreen() {
-    auto scene = createScreenScene(Screen::PowerPack);
-    if (!scene) {
-        engine::log("%s not available yet; staying on the table", screenName(Screen::PowerPack));
-        return;
-    }
     Power_bool = false;
     schedule("Update_Coin", 0.1f, [this](float) { Update_Coin(); });
-    engine::director().pushScene(std::move(scene));
+    engine::director().pushScene(createScreenScene(Screen::PowerPack));
 }
 
 void Play_Area::Joker_Penal_Create() {

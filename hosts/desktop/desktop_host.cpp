@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +21,11 @@
 #include "hosts/desktop/demo_ad_plugin.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/desktop_platform.h"
+#include "hosts/desktop/recorded_ad_plugin.h"
 #include "hosts/desktop/sdl_audio.h"
-#include "hosts/desktop/test_request.h"
+#include "hosts/headless/frame_wall_clock.h"
+#include "hosts/headless/recorder.h"
+#include "hosts/headless/state_dump.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
 #include "services/host_bridge.h"
@@ -31,6 +37,10 @@ constexpr float kMaxFrameSeconds = 0.1f;
 // While the frame loop is stopped (the window is minimised) the host still answers the window
 // system, at about the rate a frame would come.
 constexpr Uint32 kIdleMilliseconds = 16;
+
+// While recording, the game steps in frames of exactly this length (as many as real time allows),
+// so that the headless replay, which steps the same frames, reaches the same state.
+constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
 
 const char* const kNoDisplay =
     "farkle: no display: run under Xvfb (xvfb-run -a farkle) or use --headless (see --help)";
@@ -122,18 +132,26 @@ class TouchMapper {
     engine::Size frame_;
 };
 
+// A recording (--record): the scenario being written and the wall clock that moves with the frames.
+// Input is written only when the game hears it, not while the host's own dialog or demo video
+// holds the overlay; the time the window spends minimised is written as a wall-clock move.
+struct DesktopRecording {
+    ScenarioRecorder& recorder;
+    FrameWallClock& clock;
+};
+
 class DesktopLoop {
   public:
-    // `quitRequested` becomes true when the game or the host asks to end the program; `request`
-    // (may be null) hears of every frame.
+    // `quitRequested` becomes true when the game or the host asks to end the program; `recording`
+    // (may be null) is written as the game runs.
     DesktopLoop(engine::Engine& engine, GameWindow& window, engine::Gles2Renderer& renderer,
-                engine::Size framePixels, const bool& quitRequested, TestRequest* request)
+                engine::Size framePixels, const bool& quitRequested, DesktopRecording* recording)
         : engine_(engine),
           window_(window),
           renderer_(renderer),
           touches_(window, framePixels),
           quitRequested_(quitRequested),
-          request_(request) {
+          recording_(recording) {
         touch_.reserve(1);
     }
 
@@ -149,18 +167,24 @@ class DesktopLoop {
             const Uint64 now = SDL_GetPerformanceCounter();
             if (!engine_.director().isAnimating()) {
                 last = now;  // the time away is not game time
+                owedSeconds_ = 0;
                 SDL_Delay(kIdleMilliseconds);
                 continue;
             }
             const float dt = std::min(kMaxFrameSeconds, static_cast<float>((now - last) / ticksPerSecond));
             last = now;
-            engine_.frame(dt);
+            if (recording_) {
+                stepRecordedFrames(dt);
+            } else {
+                engine_.frame(dt);
+            }
             SDL_GL_SwapWindow(window_.get());
-            if (engine_.frameCount() == 1) {
+            if (!firstFrameSeen_ && engine_.frameCount() >= 1) {
+                firstFrameSeen_ = true;
                 logFirstFrame(started);
                 firstFrame_ = now;
             }
-            if (request_) request_->afterFrame(static_cast<double>(now - firstFrame_) / ticksPerSecond);
+            if (!firstFrameSeen_) continue;  // a recording steps no frame until 1/60 s has passed
             if (quitAfterSeconds > 0 && static_cast<double>(now - firstFrame_) / ticksPerSecond >= quitAfterSeconds) {
                 engine::log("desktop: closing after %.1f s of frames (--quit-after), %llu frames drawn",
                             quitAfterSeconds, static_cast<unsigned long long>(engine_.frameCount()));
@@ -171,6 +195,35 @@ class DesktopLoop {
     }
 
   private:
+    // Whole frames of the fixed length for the time that passed; the rest waits for the next turn.
+    void stepRecordedFrames(float dt) {
+        owedSeconds_ += dt;
+        while (owedSeconds_ >= kRecordedFrameSeconds) {
+            owedSeconds_ -= kRecordedFrameSeconds;
+            recording_->recorder.frame();
+            recording_->clock.advanceFrame(kRecordedFrameSeconds);
+            engine_.frame(kRecordedFrameSeconds);
+        }
+    }
+
+    // True when the game hears input now (the host's dialogs and demo video take it otherwise).
+    bool recordingInput() const { return recording_ && engine_.overlay().children().empty(); }
+
+    // Writes the touch and moves it onto the pixels of the design point written (within a hair of
+    // where it was), so that the game hears exactly what the replay will deliver.
+    void recordTouch(std::string_view phase, engine::RawTouch& touch) {
+        if (!recordingInput()) return;
+        const engine::Vec2 design = designPointOf(engine_.view(), touch.pixels);
+        const auto text = [](float value) {
+            float read = 0;
+            const auto written = exactNumber(value);
+            std::from_chars(written.data(), written.data() + written.size(), read);
+            return read;
+        };
+        touch.pixels = viewPixelsOf(engine_.view(), {text(design.x), text(design.y)});
+        recording_->recorder.touch(phase, design);
+    }
+
     static void logFirstFrame(std::chrono::steady_clock::time_point started) {
         using namespace std::chrono;
         engine::log(
@@ -198,18 +251,24 @@ class DesktopLoop {
                 // Touch screens also send mouse events; the finger events below carry those.
                 if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
                 mouseDown_ = true;
-                engine_.touchesBegan(touchAt(0, touches_.toView(event.button.x, event.button.y)));
+                touchAt(0, touches_.toView(event.button.x, event.button.y));
+                recordTouch("down", touch_.front());
+                engine_.touchesBegan(touch_);
                 break;
             case SDL_MOUSEMOTION:
                 if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
-                engine_.touchesMoved(touchAt(0, touches_.toView(event.motion.x, event.motion.y)));
+                touchAt(0, touches_.toView(event.motion.x, event.motion.y));
+                recordTouch("move", touch_.front());
+                engine_.touchesMoved(touch_);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_ ||
                     event.button.which == SDL_TOUCH_MOUSEID)
                     break;
                 mouseDown_ = false;
-                engine_.touchesEnded(touchAt(0, touches_.toView(event.button.x, event.button.y)));
+                touchAt(0, touches_.toView(event.button.x, event.button.y));
+                recordTouch("up", touch_.front());
+                engine_.touchesEnded(touch_);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -219,6 +278,7 @@ class DesktopLoop {
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                     event.key.keysym.sym == SDLK_AC_BACK) {
+                    if (recordingInput()) recording_->recorder.command("back");
                     engine_.keyReleased(engine::KeyCode::Back);
                 }
                 break;
@@ -233,6 +293,10 @@ class DesktopLoop {
             case SDL_WINDOWEVENT_HIDDEN:
                 if (!background_) {
                     background_ = true;
+                    if (recording_) {
+                        recording_->recorder.command("background");
+                        wentAway_ = std::chrono::steady_clock::now();
+                    }
                     engine_.enterBackground();
                 }
                 break;
@@ -241,6 +305,7 @@ class DesktopLoop {
             case SDL_WINDOWEVENT_MAXIMIZED:
                 if (background_) {
                     background_ = false;
+                    if (recording_) recordTimeAway();
                     engine_.enterForeground();
                 }
                 break;
@@ -252,12 +317,26 @@ class DesktopLoop {
         }
     }
 
+    // The wall clock went on while the window was minimised: the replay moves it as far, to the ms
+    // as the scenario line reads back.
+    void recordTimeAway() {
+        using namespace std::chrono;
+        const auto awayMs = duration_cast<milliseconds>(steady_clock::now() - wentAway_).count();
+        const float seconds = static_cast<float>(awayMs) / 1000.0f;
+        recording_->recorder.command("clock +" + exactNumber(seconds));
+        recording_->clock.advanceMs(static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1000.0)));
+        recording_->recorder.command("foreground");
+    }
+
     // Finger positions come as fractions of the window.
     void handleFinger(const SDL_TouchFingerEvent& finger) {
         const engine::Size points = window_.windowSize();
         // Finger ids start after the mouse's 0.
         const int id = static_cast<int>(finger.fingerId & 0x3fffffff) + 1;
         const auto& touches = touchAt(id, touches_.toView(finger.x * points.width, finger.y * points.height));
+        // A recording keeps one touch at a time: every finger is written as the scenario's touch.
+        const std::string_view phase = finger.type == SDL_FINGERDOWN ? "down" : finger.type == SDL_FINGERUP ? "up" : "move";
+        recordTouch(phase, touch_.front());
         if (finger.type == SDL_FINGERDOWN) engine_.touchesBegan(touches);
         if (finger.type == SDL_FINGERMOTION) engine_.touchesMoved(touches);
         if (finger.type == SDL_FINGERUP) engine_.touchesEnded(touches);
@@ -273,34 +352,30 @@ class DesktopLoop {
     engine::Gles2Renderer& renderer_;
     TouchMapper touches_;
     const bool& quitRequested_;
-    TestRequest* request_;
+    DesktopRecording* recording_;
     std::vector<engine::RawTouch> touch_;  // reused for every event
     bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
+    bool firstFrameSeen_ = false;
     Uint64 firstFrame_ = 0;
+    float owedSeconds_ = 0;  // recording: real time not yet stepped as frames
+    std::chrono::steady_clock::time_point wentAway_;
 };
 
 }  // namespace
 
 int runDesktop(const HostOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    std::optional<TestRequest> request;
-    if (!options.testRequest.empty()) {
-        auto kind = TestRequest::named(options.testRequest);
-        if (!kind) {
-            std::fprintf(stderr,
-                         "farkle: --test-request is video, exit-dialog or network-message, not '%s'\n",
-                         options.testRequest.c_str());
-            return 2;
-        }
-        request.emplace(*kind);
-    }
+    const bool recording = !options.recordPath.empty();
     AppDelegate& app = startApplication();
     GameWindow window;
     if (!window.open(options.size, app.glContextAttributes())) return 1;
 
-    if (options.seed) engine::seedSharedRandom(*options.seed);
+    // A recording always has a seed, so that the replay throws the same dice.
+    std::optional<std::uint32_t> seed = options.seed;
+    if (!seed && recording) seed = std::random_device{}();
+    if (seed) engine::seedSharedRandom(*seed);
     auto renderer = std::make_unique<engine::Gles2Renderer>();
     engine::Gles2Renderer& rendererRef = *renderer;
     const engine::Size framePixels = window.drawableSize();
@@ -308,25 +383,65 @@ int runDesktop(const HostOptions& options) {
     engine::Services services;
     services.assetRoot = options.assetDir;
     services.framePixels = framePixels;
-    services.store = std::make_unique<engine::FileStore>(options.storePath);
+    auto store = std::make_unique<engine::FileStore>(options.storePath);
+    const auto storeAtStart = store->entries();
+    services.store = std::move(store);
     if (auto audio = SdlAudioPlayer::open(options.assetDir)) {
         services.audio = std::move(audio);
     } else {
         services.audio = std::make_unique<engine::RecordingAudioPlayer>();
     }
-    engine::HttpSettings http;
-    http.caFile = options.caFile;
-    services.http = engine::makeCurlHttpClient(std::move(http));
+    if (recording && options.configUrl.empty()) {
+        // The built-in address fails at once; the offline client fails at the next frame, as it
+        // does in the headless replay, so the failure lands on the same frame there.
+        services.http = std::make_unique<engine::FakeHttpClient>();
+    } else {
+        if (recording) engine::log("desktop: recording with --config-url: the replay has no server and may differ");
+        engine::HttpSettings http;
+        http.caFile = options.caFile;
+        services.http = engine::makeCurlHttpClient(std::move(http));
+    }
     if (!options.configUrl.empty()) AdNetwork::setConfigServer(options.configUrl);
     services.platform = std::make_unique<DesktopPlatform>();
-    services.clock = std::make_unique<engine::SystemWallClock>();
+    // A recording's wall clock starts now (saved timers behave as they would) and then moves with
+    // the frames; the start is written into the recording.
+    FrameWallClock* frameClock = nullptr;
+    if (recording) {
+        using namespace std::chrono;
+        const std::int64_t nowMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        auto clock = std::make_unique<FrameWallClock>(options.wallClockStartMs.value_or(nowMs));
+        frameClock = clock.get();
+        services.clock = std::move(clock);
+    } else {
+        services.clock = std::make_unique<engine::SystemWallClock>();
+    }
     services.renderer = std::move(renderer);
+
+    std::unique_ptr<ScenarioRecorder> recorder;
+    if (recording) {
+        RecordingStart start;
+        start.seed = *seed;
+        start.framePixels = framePixels;
+        start.wallClockStartMs = frameClock->startMs();
+        start.offline = options.offline;
+        start.store = storeAtStart;
+        start.source = "the farkle desktop window";
+        // The demo video's outcomes are written where they came; the replay's plug-in adds none.
+        start.firstCommands = {"ads auto off"};
+        recorder = ScenarioRecorder::create(options.recordPath, start);
+        if (!recorder) return 2;
+    }
 
     engine::Engine engine(std::move(services));
     bool quitRequested = false;
     setHostBridge(
         std::make_unique<DesktopHostBridge>(!options.offline, [&quitRequested] { quitRequested = true; }));
-    setAdPlugin(std::make_unique<DemoAdPlugin>());
+    if (recorder) {
+        setAdPlugin(std::make_unique<RecordedAdPlugin>(
+            std::make_unique<DemoAdPlugin>(), [&recorder](std::string_view line) { recorder->command(line); }));
+    } else {
+        setAdPlugin(std::make_unique<DemoAdPlugin>());
+    }
     // The host's dialogs and the demo video live in the engine's overlay: they go before the engine.
     struct Uninstall {
         ~Uninstall() {
@@ -341,8 +456,16 @@ int runDesktop(const HostOptions& options) {
     }
     if (!engine.view().windowName().empty())
         SDL_SetWindowTitle(window.get(), engine.view().windowName().c_str());
-    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested, request ? &*request : nullptr)
+    std::optional<DesktopRecording> recordingState;
+    if (recorder) recordingState.emplace(DesktopRecording{*recorder, *frameClock});
+    DesktopLoop(engine, window, rendererRef, framePixels, quitRequested,
+                recordingState ? &*recordingState : nullptr)
         .run(started, options.quitAfterSeconds);
+    if (recorder) {
+        const std::string hash = stateHashOf(engine, frameClock->startMs());
+        recorder->finish(hash);
+        engine::log("desktop: recorded to %s (state hash %s)", recorder->path().c_str(), hash.c_str());
+    }
     if (quitRequested) engine::log("desktop: closing at the player's request");
     return 0;
 }

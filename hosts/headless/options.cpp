@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 const char* kUsage =
     "usage: farkle [--store FILE] [--assets DIR] [--seed N] [--size WxH] [--offline]\n"
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
-    "              [--test-request video|exit-dialog|network-message]\n"
+    "              [--record FILE] [--wall-clock MS]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
-    "                           [--autoplay-row R]] [--screenshot FILE.png]]\n";
+    "                           [--autoplay-row R]] [--soak EVENTS] [--screenshot FILE.png]]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -31,9 +35,7 @@ bool parseSize(std::string_view text, engine::Size& out) {
     return true;
 }
 
-}  // namespace
-
-std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
+std::optional<HostOptions> parseArguments(int argc, char** argv) {
     HostOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -75,8 +77,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             o.configUrl = v;
         } else if (arg == "--ca-file" && (v = value())) {
             o.caFile = v;
-        } else if (arg == "--test-request" && (v = value())) {
-            o.testRequest = v;
+        } else if (arg == "--record" && (v = value())) {
+            o.recordPath = v;
+        } else if (arg == "--wall-clock" && (v = value())) {
+            std::int64_t ms = 0;
+            good = parseNumber(std::string_view(v), ms) && ms >= 0;
+            o.wallClockStartMs = ms;
+        } else if (arg == "--soak" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.soakEvents) && o.soakEvents > 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -89,14 +97,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty())) {
-        std::fprintf(stderr, "farkle: --script, --autoplay and --screenshot need --headless\n%s", kUsage);
-        return std::nullopt;
-    }
-    if (o.headless && !o.testRequest.empty()) {
-        std::fprintf(stderr,
-                     "farkle: --test-request is for the window (headless scripts say what they ask)\n%s",
-                     kUsage);
+    if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty() ||
+                        o.soakEvents > 0)) {
+        std::fprintf(stderr, "farkle: --script, --autoplay, --soak and --screenshot need --headless\n%s", kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {
@@ -104,6 +107,49 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
         return std::nullopt;
     }
     return o;
+}
+
+// The header lines of a script: "#! args: ..." and "#! store-json: {...}" (the first of each).
+struct ScriptHeader {
+    std::vector<std::string> args;
+    std::optional<std::string> store;
+};
+
+ScriptHeader readScriptHeader(const std::string& path) {
+    ScriptHeader header;
+    std::ifstream in(path);
+    std::string line;
+    bool haveArgs = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        constexpr std::string_view kArgs = "#! args:", kStore = "#! store-json:";
+        if (!haveArgs && line.starts_with(kArgs)) {
+            haveArgs = true;
+            std::istringstream words(line.substr(kArgs.size()));
+            for (std::string word; words >> word;) header.args.push_back(word);
+        } else if (!header.store && line.starts_with(kStore)) {
+            header.store = line.substr(kStore.size());
+        }
+    }
+    return header;
+}
+
+}  // namespace
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
+    auto options = parseArguments(argc, argv);
+    if (!options || options->scriptPath.empty()) return options;
+    auto header = readScriptHeader(options->scriptPath);
+    if (header.args.empty() && !header.store) return options;
+    // The script's options first, then the command line's, which win where both give one.
+    std::vector<std::string> words{argc > 0 ? argv[0] : "farkle"};
+    words.insert(words.end(), header.args.begin(), header.args.end());
+    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+    std::vector<char*> merged;
+    for (auto& word : words) merged.push_back(word.data());
+    options = parseArguments(static_cast<int>(merged.size()), merged.data());
+    if (options) options->startStore = std::move(header.store);
+    return options;
 }
 
 void resolveDefaultPaths(HostOptions& o, const char* argv0) {
@@ -114,7 +160,9 @@ void resolveDefaultPaths(HostOptions& o, const char* argv0) {
         if (ec) exe = fs::absolute(argv0);
         o.assetDir = (exe.parent_path() / "assets").string();
     }
-    if (o.storePath.empty()) {
+    // A script that carries its store runs on a file of its own (the headless host makes one), never
+    // on the player's.
+    if (o.storePath.empty() && !o.startStore) {
         fs::path base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
             base = xdg;

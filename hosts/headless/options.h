@@ -23,10 +23,16 @@ struct HostOptions {
     bool offline = false;         // the host reports no network connection
     std::string configUrl;        // empty = the build setting
     std::string caFile;           // an extra certificate authority for HTTPS (test servers)
-    std::string testRequest;      // desktop: a request made one second in (see hosts/desktop/test_request.h)
+    std::string recordPath;       // write the session as a scenario script (see hosts/headless/recorder.h)
+    std::optional<std::int64_t> wallClockStartMs;  // where the wall clock starts (ms since 1970)
+    long long soakEvents = 0;     // headless: a soak of this many random events (hosts/headless/soak.h)
+    // A script's "#! store-json:" line: the store it starts from (a JSON object of key -> text).
+    std::optional<std::string> startStore;
 };
 
-// Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt.
+// Parses argv; on a bad option prints why (and the usage) to stderr and returns nullopt. A script's
+// "#! args:" line is read as if its options came first on the command line (so the command line
+// wins), and its "#! store-json:" line becomes `startStore`.
 std::optional<HostOptions> parseHostOptions(int argc, char** argv);
 // Fills the defaults that depend on the machine: asset folder beside the program, store in the
 // user's data folder ($XDG_DATA_HOME/farkle/store.json or ~/.local/share/farkle/store.json).

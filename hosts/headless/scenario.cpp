@@ -153,9 +153,21 @@ std::variant<std::vector<ScenarioCommand>, ScenarioError> parseScenario(std::str
             }
             c.point = {v[0], v[1]};
             c.dragTo = {v[2], v[3]};
-        } else if (verb == "back") {
-            c.kind = Kind::Back;
-            if (!rest.empty()) return fail("back takes no argument");
+        } else if (verb == "touch") {
+            const auto phase = nextWord(rest);
+            c.kind = phase == "down" ? Kind::TouchDown : phase == "move" ? Kind::TouchMove : Kind::TouchUp;
+            auto xs = nextWord(rest);
+            auto ys = nextWord(rest);
+            if ((phase != "down" && phase != "move" && phase != "up") || !parseFloat(xs, c.point.x) ||
+                !parseFloat(ys, c.point.y) || !rest.empty()) {
+                return fail("touch needs down|move|up X Y");
+            }
+        } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "restart") {
+            c.kind = verb == "back"         ? Kind::Back
+                     : verb == "background" ? Kind::Background
+                     : verb == "foreground" ? Kind::Foreground
+                                            : Kind::Restart;
+            if (!rest.empty()) return fail(std::string(verb) + " takes no argument");
         } else if (verb == "faces") {
             c.kind = Kind::Faces;
             while (!rest.empty()) {
@@ -312,10 +324,29 @@ int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& co
             case Kind::Drag:
                 session.drag(c.point, c.dragTo, c.seconds);
                 break;
+            case Kind::TouchDown:
+                session.touchDown(c.point);
+                break;
+            case Kind::TouchMove:
+                session.touchMove(c.point);
+                break;
+            case Kind::TouchUp:
+                session.touchUp(c.point);
+                break;
             case Kind::Back:
                 session.back();
                 break;
+            case Kind::Background:
+                session.background();
+                break;
+            case Kind::Foreground:
+                session.foreground();
+                break;
+            case Kind::Restart:
+                session.restart();
+                break;
             case Kind::Faces:
+                session.noteCommand(c.source);
                 if (!session.forceFaces(c.faces)) report(c, "faces: no table is running");
                 break;
             case Kind::Clock:
@@ -325,15 +356,19 @@ int runScenario(HeadlessSession& session, const std::vector<ScenarioCommand>& co
                 out << session.snapshot(true).dump() << '\n';
                 break;
             case Kind::HostAnswer:
+                session.noteCommand(c.source);
                 session.host().setAnswer(c.hostMethod, c.answer);
                 break;
             case Kind::HostMissing:
+                session.noteCommand(c.source);
                 session.host().remove(c.hostMethod);
                 break;
             case Kind::Native:
+                session.noteCommand(c.source);
                 if (auto text = callNativeMethod(c.text)) out << *text << '\n';
                 break;
             case Kind::Ads:
+                session.noteCommand(c.source);
                 session.adPlugin().apply(c.ads);
                 break;
             case Kind::Settle:

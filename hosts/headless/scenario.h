@@ -8,7 +8,10 @@
 //                           order the screen made them (from 1)
 //   drag X1 Y1 X2 Y2 [S]    touch down at one design point, move in steps to the other over S
 //                           seconds (default 0.3), touch up
+//   touch down|move|up X Y  one phase of a touch at a design point (a touch that spans frames)
 //   back                    the back key
+//   background, foreground  the host activity goes to the background (frames stop) and back
+//   restart                 the process ends and starts again on the same store
 //   faces F1 F2 ...         the next throw deals these faces to dice 1, 2, ...
 //   clock +SECONDS          move the wall clock forward
 //   dump                    print the state as one JSON line
@@ -55,7 +58,13 @@ struct ScenarioCommand {
         Native,
         Ads,
         Settle,
-        Drag
+        Drag,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Background,
+        Foreground,
+        Restart
     };
     int line = 0;
     Kind kind = Kind::Wait;

@@ -12,8 +12,11 @@
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "hosts/headless/frame_wall_clock.h"
+#include "hosts/headless/recorder.h"
 #include "hosts/headless/scripted_ad_plugin.h"
 #include "hosts/headless/scripted_host.h"
+#include "hosts/headless/state_dump.h"
 #include "services/ad_network.h"
 
 namespace {
@@ -53,10 +56,10 @@ void collectInCreationOrder(engine::Node* node, std::vector<engine::Node*>& out)
     for (auto* child : node->children()) collectInCreationOrder(child, out);
 }
 
-engine::RawTouch touchAt(const engine::View& view, engine::Vec2 p) {
+std::vector<engine::RawTouch> touchAt(const engine::View& view, engine::Vec2 p) {
     engine::RawTouch touch;
-    touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
-    return touch;
+    touch.pixels = viewPixelsOf(view, p);
+    return {touch};
 }
 
 bool anyListenerEnabled(const engine::Node* node) {
@@ -72,10 +75,20 @@ bool anyListenerEnabled(const engine::Node* node) {
 }  // namespace
 
 HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<engine::Renderer> renderer)
-    : configServerBefore_(AdNetwork::configServer()) {
+    : options_(options), configServerBefore_(AdNetwork::configServer()) {
+    if (options.seed) engine::seedSharedRandom(*options.seed);
+    wallStartMs_ = options.wallClockStartMs ? *options.wallClockStartMs
+                   : options.seed          ? FrameWallClock::kFixedStartMs
+                                           : systemNowMs();
+    open(std::move(renderer), wallStartMs_);
+}
+
+HeadlessSession::~HeadlessSession() { close(); }
+
+void HeadlessSession::open(std::unique_ptr<engine::Renderer> renderer, std::int64_t wallStartMs) {
     resetGlobalsToLoadValues();
     AdNetwork::destroyInstance();
-    auto host = std::make_unique<ScriptedHost>(!options.offline);
+    auto host = std::make_unique<ScriptedHost>(!options_.offline);
     host_ = host.get();
     setHostBridge(std::move(host));
     auto plugin = std::make_unique<ScriptedAdPlugin>();
@@ -83,27 +96,28 @@ HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<eng
     setAdPlugin(std::move(plugin));
     engine::setPrintSink([this](std::string_view line) { printed_.emplace_back(line); });
 
-    if (options.seed) engine::seedSharedRandom(*options.seed);
     engine::Services services;
-    services.assetRoot = options.assetDir;
-    services.framePixels = options.size;
-    services.store = std::make_unique<engine::FileStore>(options.storePath);
+    services.assetRoot = options_.assetDir;
+    services.framePixels = options_.size;
+    auto store = std::make_unique<engine::FileStore>(options_.storePath);
+    startStore_ = store->entries();
+    services.store = std::move(store);
     auto audio = std::make_unique<engine::RecordingAudioPlayer>();
     audio_ = audio.get();
     services.audio = std::move(audio);
     auto platform = std::make_unique<engine::RecordingPlatform>();
     platform_ = platform.get();
     services.platform = std::move(platform);
-    if (options.configUrl.empty()) {
+    if (options_.configUrl.empty()) {
         // Offline: remote services answer with a failure, so runs are repeatable.
         services.http = std::make_unique<engine::FakeHttpClient>();
     } else {
         engine::HttpSettings http;
-        http.caFile = options.caFile;
+        http.caFile = options_.caFile;
         services.http = engine::makeCurlHttpClient(std::move(http));
-        AdNetwork::setConfigServer(options.configUrl);
+        AdNetwork::setConfigServer(options_.configUrl);
     }
-    auto clock = std::make_unique<engine::ManualWallClock>(systemNowMs());
+    auto clock = std::make_unique<FrameWallClock>(wallStartMs);
     clock_ = clock.get();
     services.clock = std::move(clock);
     services.renderer = std::move(renderer);
@@ -113,7 +127,7 @@ HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<eng
 }
 
 // The engine goes first (its scenes may still use the services), then what the session installed.
-HeadlessSession::~HeadlessSession() {
+void HeadlessSession::close() {
     engine_.reset();
     setAdPlugin(nullptr);
     AdNetwork::destroyInstance();
@@ -123,17 +137,32 @@ HeadlessSession::~HeadlessSession() {
     resetGlobalsToLoadValues();
 }
 
+void HeadlessSession::restart() {
+    if (recorder_) recorder_->command("restart");
+    const std::int64_t now = clock_->nowMs();
+    close();
+    open(nullptr, now);
+}
+
+void HeadlessSession::takeSounds() {
+    auto played = audio_->takePlayed();
+    sounds_.insert(sounds_.end(), played.begin(), played.end());
+}
+
+void HeadlessSession::noteCommand(std::string_view line) {
+    if (recorder_) recorder_->command(line);
+}
+
+std::string HeadlessSession::stateHash() { return stateHashOf(*engine_, wallStartMs_); }
+
 void HeadlessSession::frame() {
+    if (recorder_) recorder_->frame();
     // The wall clock moves with virtual time, so timers count down while a script waits.
-    wallClockRemainderMs_ += kFrameSeconds * 1000.0;
-    auto whole = static_cast<std::int64_t>(wallClockRemainderMs_);
-    wallClockRemainderMs_ -= static_cast<double>(whole);
-    clock_->advanceMs(whole);
+    clock_->advanceFrame(kFrameSeconds);
     // Plug-in callbacks land before the frame, so the screens' per-frame polls see them in it.
     adPlugin_->advance(kFrameSeconds);
     engine_->frame(kFrameSeconds);
-    auto played = audio_->takePlayed();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    takeSounds();
 }
 
 void HeadlessSession::wait(float seconds) {
@@ -154,39 +183,63 @@ bool HeadlessSession::settle(double limitSeconds) {
 }
 
 void HeadlessSession::tap(engine::Vec2 p) {
-    const auto& view = engine_->view();
-    engine::RawTouch touch;
-    touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
-    engine_->touchesBegan({touch});
-    engine_->touchesEnded({touch});
+    if (recorder_) recorder_->tap(p);
+    const auto touch = touchAt(engine_->view(), p);
+    engine_->touchesBegan(touch);
+    engine_->touchesEnded(touch);
     // Sounds played by the touch handlers belong to the next dump too.
-    auto played = audio_->takePlayed();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    takeSounds();
+}
+
+void HeadlessSession::touchDown(engine::Vec2 p) {
+    if (recorder_) recorder_->touch("down", p);
+    engine_->touchesBegan(touchAt(engine_->view(), p));
+    takeSounds();
+}
+
+void HeadlessSession::touchMove(engine::Vec2 p) {
+    if (recorder_) recorder_->touch("move", p);
+    engine_->touchesMoved(touchAt(engine_->view(), p));
+    takeSounds();
+}
+
+void HeadlessSession::touchUp(engine::Vec2 p) {
+    if (recorder_) recorder_->touch("up", p);
+    engine_->touchesEnded(touchAt(engine_->view(), p));
+    takeSounds();
 }
 
 void HeadlessSession::drag(engine::Vec2 from, engine::Vec2 to, float seconds) {
-    const auto& view = engine_->view();
-    engine_->touchesBegan({touchAt(view, from)});
+    touchDown(from);
     const long steps = std::max(1L, std::lround(seconds / kFrameSeconds));
     for (long i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        engine_->touchesMoved({touchAt(view, from + (to - from) * t)});
+        touchMove(from + (to - from) * t);
         frame();
     }
-    engine_->touchesEnded({touchAt(view, to)});
-    auto played = audio_->takePlayed();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    touchUp(to);
 }
 
 void HeadlessSession::back() {
+    if (recorder_) recorder_->command("back");
     engine_->keyReleased(engine::KeyCode::Back);
-    auto played = audio_->takePlayed();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    takeSounds();
+}
+
+void HeadlessSession::background() {
+    if (recorder_) recorder_->command("background");
+    engine_->enterBackground();
+}
+
+void HeadlessSession::foreground() {
+    if (recorder_) recorder_->command("foreground");
+    engine_->enterForeground();
 }
 
 bool HeadlessSession::forceFaces(const std::vector<int>& faces) { return app_->forceNextThrow(faces); }
 
 void HeadlessSession::moveWallClock(double seconds) {
+    if (recorder_) recorder_->command("clock +" + exactNumber(static_cast<float>(seconds)));
     clock_->advanceMs(static_cast<std::int64_t>(std::llround(seconds * 1000.0)));
 }
 
@@ -220,38 +273,11 @@ bool HeadlessSession::acceptsTouches() const {
     return scene && !director.inTransition() && anyListenerEnabled(scene);
 }
 
-// Every layer of every scene on the stack, the bottom one first, adds its state: each screen under
-// its class name (the table under "table"), so a screen pushed over another leaves both in the dump.
-// The running scene is named by its screen, the first child of a class of its own.
-void HeadlessSession::dumpScreens(engine::Json& out, std::string& runningName) const {
-    const auto& director = engine_->director();
-    runningName = "none";
-    for (std::size_t i = 0; i < director.sceneCount(); ++i) {
-        const engine::Scene* scene = director.sceneAt(i);
-        std::string name(scene->typeName());
-        for (const auto* child : scene->children()) {
-            const auto type = child->typeName();
-            const bool ownClass = type != "Node" && type != "Layer" && type != "ColorLayer";
-            if (ownClass && name == "Scene") name = std::string(type);
-            child->dumpState(out);
-        }
-        if (scene == director.runningScene()) runningName = name;
-    }
-}
-
 engine::Json HeadlessSession::snapshot(bool takeRecorded) {
     engine::Json out = engine::Json::object();
-    std::string sceneName;
-    dumpScreens(out, sceneName);
-    out["scene"] = sceneName;
-    out["time"] = engine_->elapsedSeconds();
+    dumpGameState(*engine_, wallStartMs_, out);
+    out["state_hash"] = ::stateHash(out);
     out["wall_ms"] = engine_->clock().nowMs();
-    engine::Json globals = engine::Json::object();
-    dumpGlobals(globals);
-    out["globals"] = std::move(globals);
-    engine::Json store = engine::Json::object();
-    for (const auto& [key, value] : engine_->store().entries()) store[key] = value;
-    out["store"] = std::move(store);
     out["sounds"] = sounds_;
     out["music"] = {{"name", audio_->music()},
                     {"volume", audio_->musicVolume()},
@@ -260,12 +286,6 @@ engine::Json HeadlessSession::snapshot(bool takeRecorded) {
     for (const auto& a : platform_->alerts) alerts.push_back({{"title", a.title}, {"message", a.message}});
     out["alerts"] = std::move(alerts);
     out["links"] = platform_->links;
-    // Dumps never create the mediator: it appears once the game has made it.
-    if (const AdNetwork* network = AdNetwork::existing()) {
-        engine::Json state = engine::Json::object();
-        network->dumpState(state);
-        out["AdNetwork"] = std::move(state);
-    }
     out["host_calls"] = host_->calls();
     out["plugin_calls"] = adPlugin_->calls();
     out["stdout_lines"] = printed_;

@@ -3,6 +3,10 @@
 // launched, and the operations the scenario language and the autoplay bot use. Time is virtual:
 // frames of exactly 1/60 s.
 //
+// The wall clock starts at --wall-clock MS when given, else at a fixed moment when the run is seeded
+// (so seeded runs repeat exactly, saved timers included), else at the system's time; then it moves
+// with the frames (and scenario clock moves) only.
+//
 // HTTP is offline (every request fails at the next frame, so runs repeat exactly) unless the options
 // name a configuration server: then requests go out through the real client, to that server.
 //
@@ -12,6 +16,7 @@
 // time.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +26,8 @@
 #include "hosts/headless/options.h"
 
 class AppDelegate;
+class FrameWallClock;
+class ScenarioRecorder;
 class ScriptedAdPlugin;
 class ScriptedHost;
 
@@ -45,7 +52,18 @@ public:
     bool settle(double limitSeconds = 10);
     // Touch down and up at a design point (world space).
     void tap(engine::Vec2 designPoint);
+    // One phase of a touch at a design point (a touch that spans frames).
+    void touchDown(engine::Vec2 designPoint);
+    void touchMove(engine::Vec2 designPoint);
+    void touchUp(engine::Vec2 designPoint);
     void back();
+    // The host activity goes to the background (the frame loop stops) and comes back.
+    void background();
+    void foreground();
+    // The process ends and starts again on the same store: a new engine and application, the globals
+    // at their load values, a new mediator, host and plug-in. The wall clock goes on from where it
+    // was and the random engine is not seeded again. The renderer after a restart is the null one.
+    void restart();
     // Touch down at `from`, moves frame by frame to `to` over `seconds` (at least one move), touch up.
     void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     void moveWallClock(double seconds);
@@ -69,23 +87,40 @@ public:
     // True when some touch listener of the running scene would hear a touch now.
     bool acceptsTouches() const;
 
+    // The hash of the game's state now (see state_dump.h).
+    std::string stateHash();
+    // The store's contents as the session found them, before the game launched.
+    const std::map<std::string, std::string>& startStore() const { return startStore_; }
+    std::int64_t wallClockStartMs() const { return wallStartMs_; }
+
+    // Every input from now on is also written to `recorder` (may be null; not owned). Scenario lines
+    // that act on the host or plug-in directly are written with noteCommand.
+    void setRecorder(ScenarioRecorder* recorder) { recorder_ = recorder; }
+    ScenarioRecorder* recorder() const { return recorder_; }
+    void noteCommand(std::string_view line);
+
     engine::Engine& engine() { return *engine_; }
     ScriptedHost& host() { return *host_; }
     ScriptedAdPlugin& adPlugin() { return *adPlugin_; }
 
 private:
-    void dumpScreens(engine::Json& out, std::string& runningName) const;
+    void open(std::unique_ptr<engine::Renderer> renderer, std::int64_t wallStartMs);
+    void close();
+    void takeSounds();
 
+    HostOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     AppDelegate* app_ = nullptr;
-    engine::ManualWallClock* clock_ = nullptr;
+    FrameWallClock* clock_ = nullptr;
+    ScenarioRecorder* recorder_ = nullptr;
+    std::map<std::string, std::string> startStore_;
+    std::int64_t wallStartMs_ = 0;  // when the first launch began
     engine::RecordingAudioPlayer* audio_ = nullptr;
     engine::RecordingPlatform* platform_ = nullptr;
     // Installed for the process while the session lives; owned by the services' registries.
     ScriptedHost* host_ = nullptr;
     ScriptedAdPlugin* adPlugin_ = nullptr;
     std::string configServerBefore_;
-    double wallClockRemainderMs_ = 0;
     // Since the last dump.
     std::vector<std::string> sounds_;
     std::vector<std::string> printed_;

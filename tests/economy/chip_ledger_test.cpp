@@ -4,15 +4,12 @@
 // values plus the events the test itself predicted, and never go below zero.
 #include <random>
 
-#include "app/saved_keys.h"
-#include "economy/daily_coin.h"
 #include "economy/power_screen.h"
-#include "economy_fixture.h"
-#include "engine/random.h"
+#include "ledger_fixture.h"
 
 namespace {
 
-class ChipLedger : public EconomyFixture {
+class ChipLedger : public LedgerFixture {
 protected:
     void startServices() {
         auto* network = AdNetwork::getInstance();
@@ -21,15 +18,9 @@ protected:
         wait(0.1f);
     }
 
-    // A new process on the same store: the globals start again from their load values.
+    // A new process on the same store, straight at the table.
     void restart() {
-        const auto entries = store_->entries();
-        const auto wall = now();
-        AdNetwork::destroyInstance();
-        engine_.reset();
-        resetGlobalsToLoadValues();
-        launch({entries.begin(), entries.end()});
-        clock_->setMs(wall);
+        LedgerFixture::restart(true);
         startServices();
     }
 
@@ -83,20 +74,10 @@ protected:
         open(Screen::DailySpin);
         wait(1.0f);
         if (!isSpinEnable) return;
-        for (std::uint32_t seed = 0;; ++seed) {
-            engine::seedSharedRandom(seed);
-            if (engine::randomInt(50, 70) != step) continue;
-            engine::seedSharedRandom(seed);
-            break;
-        }
+        forceSpinStep(step);
         ASSERT_TRUE(tap("Spin_Button"));
         wait(0.1f * static_cast<float>(step) + 0.5f);
-        // Prizes by sector, as the wheel shows them.
-        static const int kChips[9] = {0, 100, 0, 50, 0, 75, 0, 50, 0};
-        static const int kPowers[9] = {0, 0, 4, 1, 3, 0, 2, 0, 1};
-        const int sector = Daily_Coin::sectorOf(step * (step + 1) / 2);
-        expectedChips_ += kChips[sector];
-        expectedPowers_ += kPowers[sector];
+        expectSpinPrize(step);
     }
 
     // The spin wheel is left while its video is sought; the outcome lands on the table.
@@ -113,21 +94,6 @@ protected:
         plugin_->finishWatched();
         wait(0.2f);
     }
-
-    void checkLedger(int step, int action) {
-        SCOPED_TRACE("step " + std::to_string(step) + ", action " + std::to_string(action));
-        EXPECT_EQ(savedInt(saved_key::Chips_Total), expectedChips_);
-        EXPECT_EQ(savedInt(saved_key::Power_Total), expectedPowers_);
-        EXPECT_EQ(Chips_Total, expectedChips_);
-        EXPECT_EQ(Power_Total, expectedPowers_);
-        EXPECT_GE(Chips_Total, 0);
-        EXPECT_GE(Power_Total, 0);
-        EXPECT_GE(avalableNoOfChanceToViewVideo, 0);
-        EXPECT_GE(avalableNoOfChanceToViewVideoForSpin, 0);
-    }
-
-    int expectedChips_ = 0;
-    int expectedPowers_ = 0;
 };
 
 TEST_F(ChipLedger, RandomSessionsKeepTheSavedBalancesEqualToTheEventsSeen) {

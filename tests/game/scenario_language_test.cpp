@@ -73,6 +73,13 @@ TEST(ScenarioLanguage, RefusesMalformedLinesWithTheirNumber) {
         {"expect table.Round_No === 1\n", 1},
         {"expect table.Round_No == one\n", 1},
         {"# ok\n\njump 3\n", 3},
+        {"touch\n", 1},
+        {"touch sideways 1 2\n", 1},
+        {"touch down 1\n", 1},
+        {"touch up 1 2 3\n", 1},
+        {"background now\n", 1},
+        {"foreground 1\n", 1},
+        {"restart twice\n", 1},
     };
     for (const auto& c : cases) {
         auto result = parseScenario(c.text);

@@ -119,11 +119,12 @@ void writeRewardPopup(AssetWriter& out) {
         out.png("EarnCoin_Time_Btn.png", canvas);
     }
     {
-        // The chances badge sits on the top right corner, the video icon at (60, 50), the offer
-        // text "Get 100 Coins" at (0.55, 0.32) of the button.
+        // The chances badge sits on the top right corner (from x 260), the video icon at (60, 50)
+        // (to x 88), the offer text "Get 100 Coins" at (0.55, 0.32) of the button: the title keeps
+        // between the two.
         Canvas canvas(300, 96);
         drawButtonBody(canvas, 4, 6, 292, 84, 26, buttons::kGreen);
-        drawText(canvas, "WATCH AGAIN", 165, 30, fitted(canvas.cr(), "WATCH AGAIN", outlinedWhite(22), 190));
+        drawText(canvas, "WATCH AGAIN", 176, 30, fitted(canvas.cr(), "WATCH AGAIN", outlinedWhite(22), 144));
         out.png("EarnCoin_Watch_Again.png", canvas);
     }
     {
@@ -137,8 +138,8 @@ void writeRewardPopup(AssetWriter& out) {
         out.png("EarnCoin_Reduce_Time.png", canvas);
     }
     for (const bool again : {true, false}) {
-        // The spin wheel's video button: the video icon is placed at (170, 50), the badge at the top
-        // right corner.
+        // The spin wheel's video button: the video icon is placed at (170, 50) (to x 198), the badge
+        // at the top right corner (from x 355); the texts keep between the two.
         Canvas canvas(400, 96);
         drawButtonBody(canvas, 4, 6, 392, 84, 26, again ? buttons::kGreen : buttons::kBlue);
         cairo_t* cr = canvas.cr();
@@ -154,15 +155,15 @@ void writeRewardPopup(AssetWriter& out) {
         goldRim(cr, 18, 78, 3);
         cairo_new_path(cr);
         const char* label = again ? "SPIN AGAIN" : "GET A SPIN";
-        drawText(canvas, label, 294, 40, fitted(cr, label, outlinedWhite(26), 170));
-        drawText(canvas, "watch a video", 294, 68, outlinedWhite(14));
+        drawText(canvas, label, 276, 40, fitted(cr, label, outlinedWhite(26), 140));
+        drawText(canvas, "watch a video", 276, 68, outlinedWhite(14));
         out.png(again ? "EarnCoin_Spin_Again.png" : "EarnCoin_Get_Spin.png", canvas);
     }
 }
 
 void writeVideoIcons(AssetWriter& out) {
     {
-        // Holds the animated video icon at (width / 2, height / 1.6).
+        // Holds the animated video icon at (width / 2, height / 1.6); the caption goes below it.
         Canvas canvas(220, 150);
         cairo_t* cr = canvas.cr();
         roundedRect(cr, 6, 6, 208, 138, 20);
@@ -171,7 +172,7 @@ void writeVideoIcons(AssetWriter& out) {
         cairo_new_path(cr);
         TextStyle caption = outlinedWhite(16);
         caption.fill = palette::kGoldLight;
-        drawText(canvas, "FREE VIDEO", 110, 26, caption);
+        drawText(canvas, "FREE VIDEO", 110, 126, caption);
         out.png("MN_coin_box.png", canvas);
     }
     for (int frame = 1; frame <= 2; ++frame) {

@@ -263,12 +263,13 @@ void writeSpinButton(AssetWriter& out) {
 void writeVideoButton(AssetWriter& out) {
     {
         // At (192, 66): the video icon animates at (45, 79) from the bottom left, the reward amount is
-        // written at (154, 40) and the chances left at (233, 96) on the yellow badge.
+        // written at (154, 40) and the chances left at (233, 96) on the yellow badge. The chip keeps
+        // clear of the reward text at its widest, the reward timer ("02:59:59", to x 206).
         Canvas canvas(260, 116);
         drawButtonBody(canvas, 4, 14, 252, 96, 26, buttons::kGold);
         TextStyle caption = outlinedWhite(17);
         drawText(canvas, "FREE CHIPS", 140, 38, caption);
-        drawChip(canvas, 208, 76, 14, palette::kRed);
+        drawChip(canvas, 230, 76, 14, palette::kRed);
         cairo_t* cr = canvas.cr();
         circle(cr, 233, 20, 17);
         fillWith(cr, radialGradient(229, 16, 0, 19, {{0, rgb(255, 255, 200)}, {1, rgb(250, 214, 60)}}));
@@ -339,9 +340,7 @@ void writeLevelScreenParts(AssetWriter& out) {
         }
         setColor(cr, rgb(255, 220, 150, 0.6));
         cairo_fill(cr);
-        TextStyle ends = outlinedWhite(11);
-        drawText(canvas, "MIN", 25, 28, ends);
-        drawText(canvas, "MAX", 436, 28, ends);
+        // No end labels: the knob rests on either end of the track (x 50 and 410 here).
         out.png("Bet_Back_penal.png", canvas);
     }
     {
