@@ -160,9 +160,9 @@ class Delay : public Tween {
     ActionPtr clone() const override { return std::make_unique<Delay>(duration()); }
 };
 
-// Frame i of the run shows from i * secondsPerFrame; the last frame stays at the end. Every frame's
-// texture is held while the action lives, so the frames not on show are not let go at a scene change
-// and loaded again a moment later.
+// Frame i of the run shows from i * secondsPerFrame; the last frame stays at the end. A frame's
+// texture is held from its first showing while the action lives, so the frames not on show are not
+// let go at a scene change and loaded again a moment later.
 class Animate : public Tween {
   public:
     Animate(std::vector<std::string> frames, float secondsPerFrame, unsigned loops)
@@ -173,10 +173,7 @@ class Animate : public Tween {
     void start(Node* target) override {
         Tween::start(target);
         shown_ = kNone;
-        if (held_.empty() && Engine::exists()) {
-            held_.reserve(frames_.size());
-            for (const std::string& frame : frames_) held_.emplace_back(Engine::get().textures(), frame);
-        }
+        held_.resize(frames_.size());
     }
     void update(float t) override {
         auto* sprite = dynamic_cast<Sprite*>(target_);
@@ -188,13 +185,14 @@ class Animate : public Tween {
         if (index == shown_) return;
         shown_ = index;
         sprite->setImage(frames_[index]);
+        if (!held_[index].get()) held_[index] = TextureHold(Engine::get().textures(), frames_[index]);
     }
     ActionPtr clone() const override { return std::make_unique<Animate>(frames_, secondsPerFrame_, loops_); }
 
   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::string> frames_;
-    std::vector<TextureHold> held_;  // from the first start
+    std::vector<TextureHold> held_;  // one a frame, empty until it shows
     float secondsPerFrame_;
     unsigned loops_;
     std::size_t shown_ = kNone;
