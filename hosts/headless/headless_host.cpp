@@ -52,7 +52,8 @@ int runHeadless(const HostOptions& options) {
     HeadlessSession session(options, std::move(renderer));
     int failures = runScenario(session, commands, std::cout, std::cerr);
     if (options.autoplayGames > 0) {
-        const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow};
+        const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow,
+                                    options.autoplayEarn, options.autoplayVerify};
         auto summary = runAutoplay(session, options.autoplayGames, choice);
         std::cout << summary.dump() << std::endl;
     }
