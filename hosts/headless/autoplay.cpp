@@ -332,9 +332,13 @@ class Bot {
             if (covered) return tap(view, "Offer_Cancel_Button") || idle();
             chipsVideo_ = view.textOf("Offer_Text").find("chips") != std::string::npos;
             timerBefore_ = nextRewardAdTime;
-            if (!tap(view, "Watch_Now_Button")) return idle();
-            // The loading overlay shows once the button took the tap and the video is sought.
+            const auto button = view.centreOf("Watch_Now_Button");
+            if (!button) return idle();
+            s_.tap(*button);
+            // The loading overlay shows once the button took the tap (a video no network has ends
+            // it by the next frame).
             videoPending_ = BotView(s_).named("Loading_Box") != nullptr;
+            s_.wait(kAfterTap);
             return true;
         }
         if (view.named("Loading_Box")) return idle();
