@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct ThrownDie {
 struct Tally {
     int games = 0, wins = 0, losses = 0;
     long long scoreSum = 0;
+    double scoreSquares = 0;
     int maxScore = 0;
     int farkles = 0, freeRolls = 0, banks = 0, stuck = 0;
     long long chipsStaked = 0, chipsWon = 0;
@@ -452,6 +454,7 @@ class Bot {
         ++tally_.games;
         (score >= Goal ? tally_.wins : tally_.losses) += 1;
         tally_.scoreSum += score;
+        tally_.scoreSquares += static_cast<double>(score) * score;
         tally_.maxScore = std::max(tally_.maxScore, score);
         tally_.farkles += table.Farkle_Count;
         tally_.freeRolls += table.Free_Roll_Count;
@@ -539,6 +542,13 @@ class Bot {
     std::int64_t timerBefore_ = 0;
 };
 
+// Of Game_Score over the games played (the population's, 0 for fewer than two games).
+double standardDeviation(const Tally& tally) {
+    if (tally.games < 2) return 0.0;
+    const double mean = static_cast<double>(tally.scoreSum) / tally.games;
+    return std::sqrt(std::max(0.0, tally.scoreSquares / tally.games - mean * mean));
+}
+
 }  // namespace
 
 engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoice& choice) {
@@ -552,6 +562,7 @@ engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoi
         {"wins", tally.wins},
         {"losses", tally.losses},
         {"mean_Game_Score", tally.games ? static_cast<double>(tally.scoreSum) / tally.games : 0.0},
+        {"sd_Game_Score", standardDeviation(tally)},
         {"max_Game_Score", tally.maxScore},
         {"farkles", tally.farkles},
         {"free_rolls", tally.freeRolls},

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "hosts/headless/autoplay.h"
+#include "hosts/headless/balance.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/screenshot.h"
 #include "hosts/headless/session.h"
@@ -48,6 +49,8 @@ int runHeadless(const HostOptions& options) {
         }
         renderer = offscreen->makeRenderer();
     }
+
+    if (options.balanceGames > 0) return runBalance(options);
 
     HeadlessSession session(options, std::move(renderer));
     int failures = runScenario(session, commands, std::cout, std::cerr);

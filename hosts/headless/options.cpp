@@ -104,7 +104,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv) {
     }
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty() ||
                         o.balanceGames > 0 || !o.flushJournal.empty())) {
-        std::fprintf(stderr, "farkle: --script, --autoplay, --balance and --screenshot need --headless\n%s", kUsage);
+        std::fprintf(stderr, "farkle: --script, --autoplay, --balance and --screenshot need --headless\n%s",
+                     kUsage);
         return std::nullopt;
     }
     if (o.headless && !o.testRequest.empty()) {

@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "hosts/headless/flush_journal.h"
 #include "hosts/headless/scripted_ad_plugin.h"
 #include "hosts/headless/scripted_host.h"
 #include "services/ad_network.h"
@@ -87,7 +88,7 @@ HeadlessSession::HeadlessSession(const HostOptions& options, std::unique_ptr<eng
     engine::Services services;
     services.assetRoot = options.assetDir;
     services.framePixels = options.size;
-    services.store = std::make_unique<engine::FileStore>(options.storePath);
+    services.store = makeSessionStore(options);
     auto audio = std::make_unique<engine::RecordingAudioPlayer>();
     audio_ = audio.get();
     services.audio = std::move(audio);
