@@ -14,6 +14,7 @@
 #include "app/saved_keys.h"
 #include "engine/renderer.h"
 #include "hosts/headless/session.h"
+#include "table/play_area.h"
 
 // A store file in the temporary folder, removed (with the flush's temporary) when this goes.
 class BenchStoreFile {
@@ -52,9 +53,11 @@ class RepeatedThrow {
     // running through the faces (0.8 s at 60 frames a second).
     static constexpr int kFlightFrames = 48;
 
-    // `renderer` null = the null renderer. Waits for round 1 to take touches.
+    // `renderer` null = the null renderer. The table replaces the splash at once (the menus are not
+    // what is measured); waits for round 1 to take touches.
     RepeatedThrow(std::unique_ptr<engine::Renderer> renderer, engine::Size pixels)
         : store_("table-bench"), session_(benchHostOptions(store_.path(), pixels), std::move(renderer)) {
+        session_.engine().director().replaceScene(Play_Area::createScene());
         ready_ = waitForTouches(5.0f);
     }
 
