@@ -25,6 +25,8 @@ lane() {
   local inside=0 flushes=0 i
   for ((i = 1; i <= count; i++)); do
     local before; before=$(state_of "$store")
+    # Emptied here too: a kill may come before the program has opened it.
+    : >"$journal"
     local seed=$((id * 100000 + i)) mode=$((2 + i % 2)) level=$((1 + i % 4)) row=$((1 + i % 7))
     "$farkle" --headless --store "$store" --assets "$assets" --seed "$seed" --flush-journal "$journal" \
       --autoplay 1000000 --autoplay-mode "$mode" --autoplay-level "$level" --autoplay-row "$row" \
