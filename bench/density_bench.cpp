@@ -1,6 +1,6 @@
 // What the 2x image set costs against the 1x set at phone sizes, in one run: a fresh engine drawing
 // offscreen through GL ES 2 (EGL pbuffer; llvmpipe here) launches the game, and each iteration
-// times the launch and its first frame, up to glFinish: the table built (the game opens on it),
+// times the launch and the table's first frame, up to glFinish: the table built,
 // every image decoded and uploaded, every label rasterised and drawn. The 1x set at a 2x size is
 // the same pack with its 2x folder left out (a folder of links to the 1x files); the atlas still
 // shapes its pages for the 2x set there, as the view asks for it. Counters, after a second of play:
@@ -77,11 +77,11 @@ void BM_TableFirstFrame(benchmark::State& state) {
         {
             const auto started = std::chrono::steady_clock::now();
             HeadlessSession session(options, std::move(renderer));
-            session.frame();
+            openTable(session);
             glFinish();
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
             if (!session.visibleNamed("Cup")) {
-                state.SkipWithError("the game did not open on the table");
+                state.SkipWithError("the table did not open");
                 break;
             }
             engine::Engine& engine = session.engine();

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/saved_keys.h"
+#include "app/scene_factories.h"
 #include "engine/renderer.h"
 #include "hosts/headless/session.h"
-#include "table/play_area.h"
 
 // A store file in the temporary folder, removed (with the flush's temporary) when this goes.
 class BenchStoreFile {
@@ -37,6 +37,13 @@ class BenchStoreFile {
     std::filesystem::path path_;
 };
 
+// The game opens on the splash; a table benchmark sits down at once (a PRACTISE table with the
+// load values), without the 8 s way through the menus.
+inline void openTable(HeadlessSession& session) {
+    session.engine().director().replaceScene(createScreenScene(Screen::Table));
+    session.frame();
+}
+
 inline HostOptions benchHostOptions(const std::string& storePath, engine::Size pixels = {1136, 640}) {
     HostOptions options;
     options.headless = true;
@@ -53,11 +60,10 @@ class RepeatedThrow {
     // running through the faces (0.8 s at 60 frames a second).
     static constexpr int kFlightFrames = 48;
 
-    // `renderer` null = the null renderer. The table replaces the splash at once (the menus are not
-    // what is measured); waits for round 1 to take touches.
+    // `renderer` null = the null renderer. Waits for round 1 to take touches.
     RepeatedThrow(std::unique_ptr<engine::Renderer> renderer, engine::Size pixels)
         : store_("table-bench"), session_(benchHostOptions(store_.path(), pixels), std::move(renderer)) {
-        session_.engine().director().replaceScene(Play_Area::createScene());
+        openTable(session_);
         ready_ = waitForTouches(5.0f);
     }
 

@@ -13,9 +13,10 @@ namespace {
 void sinCos(float degrees, float& sine, float& cosine) {
     const float quarters = degrees / 90.0f;  // exact whole number for every multiple of 90
     const float whole = std::nearbyint(quarters);
-    if (quarters == whole) {
+    if (std::isfinite(whole) && quarters == whole) {
         static constexpr float kSin[] = {0, 1, 0, -1};
-        const auto quarter = static_cast<std::size_t>(((static_cast<long long>(whole) % 4) + 4) % 4);
+        // fmod is exact, and unlike a conversion to an integer it has no range to overflow.
+        const auto quarter = static_cast<std::size_t>(std::fmod(std::fmod(whole, 4.0f) + 4.0f, 4.0f));
         sine = kSin[quarter];
         cosine = kSin[(quarter + 1) % 4];
         return;

@@ -68,8 +68,9 @@ std::unique_ptr<ParticleConfig> readConfig(const PropertyList& list) {
     };
     c->mode =
         list.number("emitterType", 0) == 1 ? ParticleConfig::Mode::Radial : ParticleConfig::Mode::Gravity;
-    c->maxParticles = std::clamp(static_cast<int>(get("maxParticles", static_cast<float>(c->maxParticles))),
-                                 0, kMaxParticlesLimit);
+    // Clamped before the conversion: a count beyond int's range cannot be converted at all.
+    c->maxParticles = static_cast<int>(
+        std::clamp(list.number("maxParticles", c->maxParticles), 0.0, static_cast<double>(kMaxParticlesLimit)));
     c->duration = get("duration", c->duration);
     c->angle = get("angle", c->angle);
     c->angleVariance = get("angleVariance", c->angleVariance);

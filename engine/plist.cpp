@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -120,7 +121,8 @@ double PropertyList::number(const std::string& key, double fallback) const {
     const char* begin = text.data() + first + (text[first] == '+' ? 1 : 0);
     double value = 0;
     const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    return error == std::errc() && end != begin ? value : fallback;
+    // "nan" and "inf" parse, but no setting means them: they count as not a number.
+    return error == std::errc() && end != begin && std::isfinite(value) ? value : fallback;
 }
 
 std::string PropertyList::text(const std::string& key) const {

@@ -15,7 +15,8 @@ class PropertyList {
     static std::optional<PropertyList> parse(std::string_view xml, const std::string& sourceName);
 
     bool has(const std::string& key) const { return values_.count(key) != 0; }
-    // <real>/<integer> as a number, <true/>/<false/> as 1/0; `fallback` when absent or not a number.
+    // <real>/<integer> as a number, <true/>/<false/> as 1/0; `fallback` when absent or not a finite
+    // number.
     double number(const std::string& key, double fallback) const;
     std::string text(const std::string& key) const;  // empty when absent
 

@@ -19,6 +19,22 @@ TEST(JsonTest, ParseAcceptsJsonAndRejectsEverythingElseWithoutThrowing) {
     }
 }
 
+TEST(JsonTest, ParseRefusesNestingDeeperThanTheLimit) {
+    auto nested = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(parseJson(nested(kMaxJsonDepth, "[", "1", "]")).has_value());
+    EXPECT_TRUE(parseJson(nested(kMaxJsonDepth, "{\"a\":", "1", "}")).has_value());
+    EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1, "[", "1", "]")).has_value());
+    EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1, "{\"a\":", "1", "}")).has_value());
+    // Deep enough to overflow the stack when printed, as a hostile reply or a damaged file could be.
+    EXPECT_FALSE(parseJson("{\"adTimer\":" + nested(200000, "[", "", "]") + "}").has_value());
+}
+
 TEST(JsonTest, FindMemberIgnoresAsciiCaseOnly) {
     const Json object = *parseJson(R"({"rewardedAdSequence": [1], "adTimer": "25", "Ümlaut": 1})");
     ASSERT_NE(findMember(object, "REWARDEDADSEQUENCE"), nullptr);

@@ -143,6 +143,24 @@ TEST_F(Particles, MissingKeysTakeWorkableDefaults) {
     EXPECT_GT(quads[0].color.a, 0);
 }
 
+TEST_F(Particles, AnyParticleCountReadsAsABoundedCount) {
+    struct Case {
+        const char* maxParticles;
+        double expectedAfterHalfASecond;  // lifespan 1 s: half of the maximum is alive
+    };
+    const Case cases[] = {
+        {"40", 20}, {"-5", 0}, {"1e30", 5000}, {"-1e30", 0}, {"nan", 25}, {"inf", 25}, {"-inf", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("maxParticles ") + c.maxParticles);
+        writePlist("Count.plist", {{"maxParticles", c.maxParticles}});  // unset and non-finite: 50
+        auto system = ParticleSystem::create("Count.plist");
+        ASSERT_TRUE(system->loaded());
+        run(*system, 0.5f);
+        EXPECT_NEAR(static_cast<double>(system->particleCount()), c.expectedAfterHalfASecond, 1);
+    }
+}
+
 TEST_F(Particles, MalformedOrMissingFilesGiveAnEmptySystemAndOneLine) {
     auto broken = ParticleSystem::create("Broken.plist");
     ASSERT_EQ(logLines.size(), 1u);

@@ -186,6 +186,8 @@ TEST_F(FileStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         "42",
         "null",
         std::string("\x00\xff\xfe garbage", 11),
+        // Too deep to read safely: printing the member back as text would overflow the stack.
+        "{\"Chips_Total\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE("file holding \"" + bytes + "\"");
