@@ -174,7 +174,10 @@ void Play_Area::Dice_Run_Time_Chack() {
     } else {
         loseRoundPoints();
     }
-    scheduleOnce("farkle_sound", 0.9f, [] { engine::audio().playEffect("farkle.mp3"); });
+    scheduleOnce("farkle_sound", 0.9f, [this] {
+        ++Farkle_Count;
+        engine::audio().playEffect("farkle.mp3");
+    });
     Farkle_Banner->stopAllActions();
     Farkle_Banner->runAction(sequence(delay(0.5f), scaleTo(0.4f, 1.0f), scaleTo(0.2f, 0.8f),
                                       scaleTo(0.2f, 1.0f), delay(0.5f), scaleTo(0.2f, 0.8f),

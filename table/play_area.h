@@ -91,6 +91,22 @@ class Play_Area : public engine::Layer {
     // The next throw deals these faces (1-6, 7 = joker) to dice 1, 2, ... instead of the face layouts;
     // dice beyond the list draw their face as usual. The joker power still turns die 6 into the joker.
     void forceNextFaces(std::vector<int> faces);
+    // The few facts of the turn a player reads off the table, without building the dump: the
+    // headless host's bot decides on these before every tap.
+    struct Turn_Facts {
+        const char* open_panel;  // as the dump's "open_panel"
+        int Round_No;
+        int Round_Points;  // Round_Score of the round in play (0 outside rounds 1-10)
+        int Pick_Points;
+        int Dice_To_Throw;
+        int Dice_Left;
+        int Board_Rows_Used;
+        bool Dice_Pickable;
+        int Game_Score;
+        int Farkle_Count;     // Farkles of this game, counted when the Farkle sounds
+        int Free_Roll_Count;  // free rolls of this game, six kept dice or the power
+    };
+    Turn_Facts turnFacts() const;
 
   private:
     // ---- helpers of the build ------------------------------------------------------------------------
@@ -220,6 +236,8 @@ class Play_Area : public engine::Layer {
     bool Farkle_Saved = false;
     bool Skip_Commit = false;
     int Help_Throws = 0;
+    int Farkle_Count = 0;
+    int Free_Roll_Count = 0;
     int Kept_Dead = 0;
     bool Pause_Open = false;
     bool Help_Open = false;

@@ -58,6 +58,12 @@ const char* Play_Area::openPanelName() const {
     return "none";
 }
 
+Play_Area::Turn_Facts Play_Area::turnFacts() const {
+    const int roundPoints = Round_No >= 0 && Round_No < 11 ? Round_Score[Round_No] : 0;
+    return {openPanelName(), Round_No,      roundPoints, Pick_Points,  Dice_To_Throw,  Dice_Left,
+            Board_Rows_Used, Dice_Pickable, Game_Score,  Farkle_Count, Free_Roll_Count};
+}
+
 void Play_Area::dumpState(nlohmann::json& out) const {
     Json t = Json::object();
     t["open_panel"] = openPanelName();
@@ -117,6 +123,8 @@ void Play_Area::dumpState(nlohmann::json& out) const {
     t["Farkle_Saved"] = Farkle_Saved;
     t["Skip_Commit"] = Skip_Commit;
     t["Help_Throws"] = Help_Throws;
+    t["Farkle_Count"] = Farkle_Count;
+    t["Free_Roll_Count"] = Free_Roll_Count;
     t["Kept_Dead"] = Kept_Dead;
     t["Pause_Open"] = Pause_Open;
     t["Help_Open"] = Help_Open;

@@ -133,6 +133,7 @@ void Play_Area::useFreeRoll() {
     Next_Roll_Sign->runAction(
         sequence(scaleTo(0.5f, 1.0f), repeatForever(sequence(scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f)))));
     starBurstFromCup();
+    ++Free_Roll_Count;
     engine::audio().playEffect("free_roll.mp3");
     Next_Round_fun();
 }

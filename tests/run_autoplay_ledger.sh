@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The bot plays from the splash through every staked mode and level at several stakes, one game each,
 # on one store that carries the balance from run to run. Every run must play its game without getting
-# stuck, with no ledger error inside the run (each stake taken once, each win paid once), and the
-# balance saved at its end must be the one before it less the stake plus the win.
+# stuck, with no ledger error inside the run (each stake taken once, each win paid once, each spin
+# prize and power pack counted once), and the balance saved at its end must be the one before it
+# less the stake plus the win, with what the run's spins, videos and packs brought and cost.
 set -euo pipefail
 farkle=$1 assets=$2 work=$3
 mkdir -p "$work"
@@ -25,8 +26,10 @@ for mode in 2 3; do
       grep -q '"stopped":null' "$summary" || { echo "the bot stopped early" >&2; exit 1; }
       grep -q '"ledger_errors":0' "$summary" || { echo "the saved chips went wrong during the game" >&2; exit 1; }
       staked=$(number chips_staked "$summary") won=$(number chips_won "$summary") saved=$(number saved_chips "$summary")
+      videos=$(number chips_from_videos "$summary") spins=$(number chips_from_spins "$summary")
+      packs=$(number chips_spent_on_packs "$summary")
       [ "$staked" -gt 0 ] || { echo "no stake was taken" >&2; exit 1; }
-      expected=$((balance - staked + won))
+      expected=$((balance - staked + won + videos + spins - packs))
       [ "$saved" -eq "$expected" ] || { echo "saved $saved chips, expected $expected" >&2; exit 1; }
       balance=$saved
     done

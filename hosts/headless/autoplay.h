@@ -2,8 +2,19 @@
 // mode, for the staked modes the chosen level and stake row, start), plays whole games at the table,
 // and after each result goes back through the menus, so every game takes its stake anew. At the
 // table it keeps every scoring die, banks once the round is worth it or few dice are left, uses the
-// powers the table offers while it holds some, and answers every notice and panel. It keeps a ledger
-// of the chips staked and won and checks the saved balance against it after every stake and result.
+// powers the table offers while it holds some, and answers every notice and panel.
+//
+// It earns and spends as a player would (unless told not to): short of chips for its stake it
+// presses start anyway, and in the chip shop that opens it watches chip videos, or hour-off videos
+// once the period's chances are used, until the stake is covered; when no video pays it plays the
+// highest stake it can afford. It takes the free spin whenever one is ready (it looks in on the mode
+// screen once the spin timer has run out), and in "PLAY RISK" it buys the one-power pack when it holds
+// fewer powers than a game can use and its chips exceed five stakes and the pack's price.
+//
+// It keeps a ledger of every chip and power it saw change hands (stakes, wins, videos, spins, packs,
+// powers spent at the table) and checks the saved balances against it after each of them.
+// Before every decision it reads a BotView (bot_view.h), never the full state dump; `verifyView`
+// also builds the dump at each decision and counts where the two disagree (tests).
 // Returns the summary it prints as one JSON line.
 #pragma once
 
@@ -12,9 +23,11 @@
 class HeadlessSession;
 
 struct AutoplayChoice {
-    int mode = 3;   // 1 "PRACTISE", 2 "CLASSIC", 3 "PLAY RISK"
-    int level = 1;  // 1-4, for modes 2 and 3
-    int row = 1;    // the stake row, 1 to the level's highest (a higher row takes the highest)
+    int mode = 3;             // 1 "PRACTISE", 2 "CLASSIC", 3 "PLAY RISK"
+    int level = 1;            // 1-4, for modes 2 and 3
+    int row = 1;              // the stake row, 1 to the level's highest (a higher row takes the highest)
+    bool earn = true;         // videos, spins and packs as above; off: the menus only, stop when short
+    bool verifyView = false;  // compare the bot's view with the full dump before every decision
 };
 
 engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoice& choice = {});

@@ -13,6 +13,7 @@
 #include "engine/json.h"
 #include "engine/store.h"
 #include "hosts/headless/autoplay.h"
+#include "hosts/headless/balance.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/screenshot.h"
@@ -128,6 +129,8 @@ int runHeadless(const HostOptions& given) {
         renderer = offscreen->makeRenderer();
     }
 
+    if (options.balanceGames > 0) return runBalance(options);
+
     HeadlessSession session(options, std::move(renderer));
     std::unique_ptr<ScenarioRecorder> recorder;
     if (!options.recordPath.empty()) {
@@ -144,7 +147,8 @@ int runHeadless(const HostOptions& given) {
     }
     int failures = runScenario(session, commands, std::cout, std::cerr);
     if (options.autoplayGames > 0) {
-        const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow};
+        const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow,
+                                    options.autoplayEarn, options.autoplayVerify};
         auto summary = runAutoplay(session, options.autoplayGames, choice);
         summary["state_hash"] = session.stateHash();
         std::cout << summary.dump() << std::endl;

@@ -17,7 +17,9 @@ const char* kUsage =
     "              [--config-url URL] [--ca-file FILE] [--quit-after SECONDS]\n"
     "              [--record FILE] [--wall-clock MS]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
-    "                           [--autoplay-row R]] [--soak EVENTS] [--screenshot FILE.png]]\n";
+    "                           [--autoplay-row R] [--autoplay-earn on|off] [--autoplay-verify]\n"
+    "                           [--flush-journal FILE]] [--soak EVENTS]\n"
+    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -67,6 +69,17 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             good = parseNumber(std::string_view(v), o.autoplayLevel) && o.autoplayLevel >= 1 && o.autoplayLevel <= 4;
         } else if (arg == "--autoplay-row" && (v = value())) {
             good = parseNumber(std::string_view(v), o.autoplayRow) && o.autoplayRow >= 1 && o.autoplayRow <= 18;
+        } else if (arg == "--autoplay-earn" && (v = value())) {
+            good = std::string_view(v) == "on" || std::string_view(v) == "off";
+            o.autoplayEarn = std::string_view(v) == "on";
+        } else if (arg == "--autoplay-verify") {
+            o.autoplayVerify = true;
+        } else if (arg == "--flush-journal" && (v = value())) {
+            o.flushJournal = v;
+        } else if (arg == "--balance" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.balanceGames) && o.balanceGames > 0;
+        } else if (arg == "--balance-csv" && (v = value())) {
+            o.balanceCsv = v;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
         } else if (arg == "--quit-after" && (v = value())) {
@@ -98,8 +111,9 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
         }
     }
     if (!o.headless && (!o.scriptPath.empty() || o.autoplayGames > 0 || !o.screenshotPath.empty() ||
-                        o.soakEvents > 0)) {
-        std::fprintf(stderr, "farkle: --script, --autoplay, --soak and --screenshot need --headless\n%s", kUsage);
+                        o.soakEvents > 0 || o.balanceGames > 0 || !o.flushJournal.empty())) {
+        std::fprintf(stderr, "farkle: --script, --autoplay, --soak, --balance and --screenshot need --headless\n%s",
+                     kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {

@@ -18,6 +18,11 @@ struct HostOptions {
     int autoplayMode = 3;   // the mode the bot chooses, 1-3
     int autoplayLevel = 1;  // the level, 1-4 (staked modes)
     int autoplayRow = 1;    // the stake row, 1-18 (capped at the level's highest)
+    bool autoplayEarn = true;     // the bot watches videos, spins and buys packs (see autoplay.h)
+    bool autoplayVerify = false;  // it checks its view against the full dump at every decision
+    std::string flushJournal;     // a file that records every store flush (kill tests)
+    int balanceGames = 0;         // games a row of the balance report (0 = no report)
+    std::string balanceCsv;       // the report as CSV, with its plot beside it (FILE.png)
     std::string screenshotPath;
     double quitAfterSeconds = 0;  // desktop: close after this many seconds of frames (0 = never)
     bool offline = false;         // the host reports no network connection

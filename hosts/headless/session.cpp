@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "hosts/headless/flush_journal.h"
 #include "hosts/headless/frame_wall_clock.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scripted_ad_plugin.h"
@@ -99,7 +100,7 @@ void HeadlessSession::open(std::unique_ptr<engine::Renderer> renderer, std::int6
     engine::Services services;
     services.assetRoot = options_.assetDir;
     services.framePixels = options_.size;
-    auto store = std::make_unique<engine::FileStore>(options_.storePath);
+    auto store = makeSessionStore(options_);
     startStore_ = store->entries();
     services.store = std::move(store);
     auto audio = std::make_unique<engine::RecordingAudioPlayer>();

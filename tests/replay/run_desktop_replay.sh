@@ -61,7 +61,7 @@ pid=$!
 wait_for "desktop: first frame" 30 || fail "no first frame"
 # The splash (3.1 s), then the home screen's 5.5 s lock.
 sleep 10
-click 554 487 2          # home: play
+click 554 487 3          # home: play (the mode screen then takes no touch for a second)
 click 330 37             # mode: the chips button opens the chip shop
 click 925 185 1          # shop: watch a video for chips
 click 560 395 0          # the offer: watch now; the demo video plays for 5 s
