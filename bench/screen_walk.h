@@ -6,8 +6,8 @@
 // pushed over mode selection and closed again.
 //
 // Each step taps, then runs frames until the screen it opens stands (running, no fade) and one more
-// second after it, as a player would look at it (the home screen: until its 5.5 s touch lock ends). A step hands every frame to an observer so a
-// benchmark can time frames and watch memory.
+// second after it, as a player would look at it (the home screen: until its 5.5 s touch lock ends). A step
+// hands every frame to an observer so a benchmark can time frames and watch memory.
 #pragma once
 
 #include <functional>

@@ -131,7 +131,8 @@ const Walk& walkFor(int setting) {
             record(name);
             return true;
         };
-        const auto pushed = [&](const std::string& button, const std::string& screen, const std::string& close) {
+        const auto pushed = [&](const std::string& button, const std::string& screen,
+                                const std::string& close) {
             return step(button, screen, screen + " over Mode_Selection") &&
                    steps.tapTo(close, "Mode_Selection");
         };

@@ -69,8 +69,8 @@ std::unique_ptr<ParticleConfig> readConfig(const PropertyList& list) {
     c->mode =
         list.number("emitterType", 0) == 1 ? ParticleConfig::Mode::Radial : ParticleConfig::Mode::Gravity;
     // Clamped before the conversion: a count beyond int's range cannot be converted at all.
-    c->maxParticles = static_cast<int>(
-        std::clamp(list.number("maxParticles", c->maxParticles), 0.0, static_cast<double>(kMaxParticlesLimit)));
+    c->maxParticles = static_cast<int>(std::clamp(list.number("maxParticles", c->maxParticles), 0.0,
+                                                  static_cast<double>(kMaxParticlesLimit)));
     c->duration = get("duration", c->duration);
     c->angle = get("angle", c->angle);
     c->angleVariance = get("angleVariance", c->angleVariance);
@@ -148,7 +148,8 @@ ParticleSystem::ParticleSystem(const std::string& plistFile) : random_(kRandomSe
     if (!list) return;  // logged with the line of the fault
     config_ = readConfig(*list);
     particles_.reserve(static_cast<std::size_t>(config_->maxParticles));
-    if (!config_->textureFileName.empty()) texture_ = TextureHold(Engine::get().textures(), config_->textureFileName);
+    if (!config_->textureFileName.empty())
+        texture_ = TextureHold(Engine::get().textures(), config_->textureFileName);
     active_ = true;
 }
 

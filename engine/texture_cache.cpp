@@ -67,7 +67,8 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
     }
     auto path = assets_.find(name);
     if (!path) {
-        if (reportedMissing_.insert(name).second) log("missing image '%s': showing a placeholder", name.c_str());
+        if (reportedMissing_.insert(name).second)
+            log("missing image '%s': showing a placeholder", name.c_str());
         return std::nullopt;
     }
     if (density_ == 2 && reportedFallbacks_.insert(name).second)

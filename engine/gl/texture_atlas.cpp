@@ -365,7 +365,8 @@ bool TextureAtlas::compact() {
         if (entry.page->packer) moving.push_back(&entry);
     }
     std::sort(moving.begin(), moving.end(), [](const Entry* a, const Entry* b) {
-        return a->rect.height != b->rect.height ? a->rect.height > b->rect.height : a->rect.width > b->rect.width;
+        if (a->rect.height != b->rect.height) return a->rect.height > b->rect.height;
+        return a->rect.width > b->rect.width;
     });
 
     // The plan, on packers alone. ShelfPacker is deterministic, so the pages made after it place

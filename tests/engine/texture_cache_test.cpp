@@ -312,7 +312,7 @@ namespace engine::test {
 namespace {
 
 // What a hold keeps and what is let go: unheld file images go, held ones and the labels' own
-// textures stay; a frame animation holds every frame, also the one not on show; when the scene
+// textures stay; a frame animation holds the frames it has shown, also when not on show; when the scene
 // goes, the engine frees its images at the end of that frame.
 TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
     for (const char* name : {"Held.png", "Loose.png", "Frame_1.png", "Frame_2.png"}) writeImage(name, 4, 4);
@@ -323,6 +323,7 @@ TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
     animated->runAction(act::repeatForever(act::animate({"Frame_1.png", "Frame_2.png"}, 1.0f)));
     engine->director().runWithScene(std::move(scene));
     engine->frame(1 / 60.0f);
+    engine->frame(1.0f);  // the animation shows its second frame
     const TextureId looseId = textures.get("Loose.png")->slot.id;
     const Image labelPixels{2, 2, std::vector<std::uint8_t>(16, 255)};
     const TextureId labelId = textures.fromImage("label:1", labelPixels)->slot.id;
@@ -332,7 +333,8 @@ TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
     EXPECT_FALSE(renderer->live.contains(looseId)) << "no hold: freed";
     EXPECT_TRUE(renderer->live.contains(sprite->texture()->slot.id));
     EXPECT_TRUE(renderer->live.contains(labelId)) << "a label's texture goes with its label";
-    EXPECT_EQ(textures.get("Frame_2.png")->holders, 1) << "the frame not on show is held by the action";
+    EXPECT_EQ(animated->texture()->name, "Frame_2.png");
+    EXPECT_EQ(textures.get("Frame_1.png")->holders, 1) << "the frame not on show is held by the action";
 
     const TextureId heldId = sprite->texture()->slot.id;
     sprite->setImage("Loose.png");  // loaded again; the old image loses its hold

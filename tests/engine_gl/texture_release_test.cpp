@@ -48,7 +48,8 @@ Image quarters() {
 class TextureRelease : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("farkle-release-test-" + std::to_string(getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("farkle-release-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         ASSERT_TRUE(savePng((folder_ / "quarters.png").string(), quarters()));
         // Three screens of two panels each; two panels fill most of a page.
@@ -82,7 +83,8 @@ class TextureRelease : public ::testing::Test {
     // The quarters over the whole view, the screen's two panels drawn under them.
     static std::unique_ptr<Scene> screen(int number) {
         auto scene = Scene::create();
-        for (int panel = 1; panel <= 2; ++panel) scene->addChild(Sprite::create(panelName(number, panel)), -1);
+        for (int panel = 1; panel <= 2; ++panel)
+            scene->addChild(Sprite::create(panelName(number, panel)), -1);
         scene->addChild(Sprite::create("quarters.png"))->setPosition(kSide / 2.0f, kSide / 2.0f);
         return scene;
     }
