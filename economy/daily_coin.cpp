@@ -29,10 +29,7 @@ CommanBridge& bridge() {
 }  // namespace
 
 std::unique_ptr<engine::Scene> Daily_Coin::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Daily_Coin>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Daily_Coin>();
 }
 
 bool Daily_Coin::init() {

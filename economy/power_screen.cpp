@@ -16,10 +16,7 @@ constexpr float kPackY[5] = {431, 355, 279, 203, 127};
 }  // namespace
 
 std::unique_ptr<engine::Scene> Power_Screen::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Power_Screen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Power_Screen>();
 }
 
 bool Power_Screen::init() {

@@ -36,10 +36,7 @@ engine::Label* addShadowedText(engine::Node* parent, const std::string& text, fl
 }  // namespace
 
 std::unique_ptr<engine::Scene> Shop_Screen::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Shop_Screen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Shop_Screen>();
 }
 
 RewardOfferStyle Shop_Screen::shopStyle() {

@@ -39,4 +39,14 @@ private:
     Color4 fill_;
 };
 
+// A new scene holding one new layer of type L, the way every screen is made: the layer is added only
+// when its init() succeeds, so a screen that fails to build leaves an empty scene, never a crash.
+template <class L>
+std::unique_ptr<Scene> sceneWithLayer() {
+    auto scene = Scene::create();
+    auto layer = std::make_unique<L>();
+    if (layer->init()) scene->addChild(std::move(layer));
+    return scene;
+}
+
 }  // namespace engine

@@ -31,10 +31,7 @@ constexpr engine::Color4 kSelectedText{240, 244, 109, 255};
 }  // namespace
 
 std::unique_ptr<engine::Scene> Level_Screen::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Level_Screen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Level_Screen>();
 }
 
 // ---- the stake rules -------------------------------------------------------------------------------

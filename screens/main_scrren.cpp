@@ -48,10 +48,7 @@ engine::Sprite* addGlow(engine::Sprite* button, float scale, const std::string& 
 }  // namespace
 
 std::unique_ptr<engine::Scene> Main_Scrren::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Main_Scrren>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Main_Scrren>();
 }
 
 bool Main_Scrren::init() {

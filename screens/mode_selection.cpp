@@ -35,10 +35,7 @@ engine::Label* addCountdownText(engine::Node* parent, const std::string& text, f
 }  // namespace
 
 std::unique_ptr<engine::Scene> Mode_Selection::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Mode_Selection>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Mode_Selection>();
 }
 
 bool Mode_Selection::init() {

@@ -19,10 +19,7 @@ constexpr float kHomeDelay = 3.1f;
 }  // namespace
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<SplashScreen>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<SplashScreen>();
 }
 
 bool SplashScreen::init() {

@@ -33,10 +33,7 @@ std::string twoDigits(int n) {
 }  // namespace
 
 std::unique_ptr<engine::Scene> Play_Area::createScene() {
-    auto scene = engine::Scene::create();
-    auto layer = std::make_unique<Play_Area>();
-    if (layer->init()) scene->addChild(std::move(layer));
-    return scene;
+    return engine::sceneWithLayer<Play_Area>();
 }
 
 Play_Area* Play_Area::running() {
