@@ -7,11 +7,14 @@
 // visit: draw calls a frame, the renderer's texture pages (count and MiB: every GL texture the
 // atlas holds, packed pages and images of their own), the bytes of the textures in use (what the
 // images themselves take), and as the time the median over its visits of its first frame: the tap
-// that opens it plus the slowest frame until it stands, each frame up to glFinish.
+// that opens it plus the slowest frame until it stands, each frame up to glFinish. heap_MiB is the
+// process's malloc heap in use then, less what it was before the game started: the game's own
+// memory, and with llvmpipe the pages too (a software GPU keeps them in that heap).
 // BM_Walk, one line a size: the peaks over the whole walk (fades included, when two screens live
 // at once), and the page count at the table on each time round, which must not grow.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,8 +52,14 @@ double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
 
+// The malloc heap in use, small blocks and mapped ones.
+double heapMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return mib(info.uordblks + info.hblkhd);
+}
+
 struct Standing {
-    double drawCalls = 0, pages = 0, pagesMiB = 0, texturesMiB = 0;
+    double drawCalls = 0, pages = 0, pagesMiB = 0, texturesMiB = 0, heapMiB = 0;
     std::vector<double> firstFrameMs;  // one a visit
 };
 
@@ -58,7 +67,7 @@ struct Walk {
     bool ok = false;
     std::string failedAt;
     std::map<std::string, Standing> screens;
-    double peakPagesMiB = 0, peakTexturesMiB = 0, peakPages = 0;
+    double peakPagesMiB = 0, peakTexturesMiB = 0, peakPages = 0, peakHeapMiB = 0;
     std::vector<double> tablePages;  // at the table, each time round
 };
 
@@ -76,6 +85,7 @@ const Walk& walkFor(int setting) {
     BenchStoreFile store("screens-bench");
     auto renderer = std::make_unique<engine::Gles2Renderer>();
     engine::Gles2Renderer& gl = *renderer;
+    const double heapBefore = heapMiB();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double visitMs = 0;  // the tap, then the slowest frame since
@@ -99,6 +109,7 @@ const Walk& walkFor(int setting) {
             walk.peakPagesMiB = std::max(walk.peakPagesMiB, mib(gl.lastFrameStats().textureBytes));
             walk.peakPages = std::max(walk.peakPages, static_cast<double>(gl.atlas().pageCount()));
             walk.peakTexturesMiB = std::max(walk.peakTexturesMiB, mib(engine.textures().bytesInUse()));
+            walk.peakHeapMiB = std::max(walk.peakHeapMiB, heapMiB() - heapBefore);
         };
         const auto record = [&](const std::string& name) {
             Standing& standing = walk.screens[name];
@@ -106,6 +117,7 @@ const Walk& walkFor(int setting) {
             standing.pages = static_cast<double>(gl.atlas().pageCount());
             standing.pagesMiB = mib(gl.lastFrameStats().textureBytes);
             standing.texturesMiB = mib(engine.textures().bytesInUse());
+            standing.heapMiB = heapMiB() - heapBefore;
             standing.firstFrameMs.push_back(tapMs + visitMs);
         };
         ScreenWalk steps(session, observe);
@@ -181,6 +193,7 @@ void BM_Screen(benchmark::State& state) {
     state.counters["pages"] = standing.pages;
     state.counters["pages_MiB"] = standing.pagesMiB;
     state.counters["textures_MiB"] = standing.texturesMiB;
+    state.counters["heap_MiB"] = standing.heapMiB;
     state.counters["visits"] = static_cast<double>(standing.firstFrameMs.size());
 }
 BENCHMARK(BM_Screen)
@@ -202,6 +215,7 @@ void BM_Walk(benchmark::State& state) {
     state.counters["peak_pages_MiB"] = walk.peakPagesMiB;
     state.counters["peak_pages"] = walk.peakPages;
     state.counters["peak_textures_MiB"] = walk.peakTexturesMiB;
+    state.counters["peak_heap_MiB"] = walk.peakHeapMiB;
     for (std::size_t i = 0; i < walk.tablePages.size(); ++i)
         state.counters["table_pages_" + std::to_string(i + 1)] = walk.tablePages[i];
 }

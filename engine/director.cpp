@@ -75,7 +75,11 @@ void Director::runningScenes(std::vector<Scene*>& out) const {
 
 void Director::step(float dt) {
     if (transition_) {
+        // Halfway through a fade the new scene takes over the drawing from the old one.
+        const double half = transition_->seconds / 2;
+        const bool firstHalf = transition_->elapsed < half;
         transition_->elapsed += dt;
+        if (firstHalf && transition_->elapsed >= half) sceneArrived_ = true;
         if (transition_->elapsed + kTimeEpsilon >= transition_->seconds) finishTransition();
     }
     applyPending();
@@ -91,6 +95,10 @@ void Director::finishTransition() {
 
 bool Director::takeSceneDeparture() {
     return std::exchange(sceneDeparted_, false);
+}
+
+bool Director::takeSceneArrival() {
+    return std::exchange(sceneArrived_, false);
 }
 
 // In the order asked; a change made by a scene's onEnter joins the end of the queue, and a fade
@@ -120,12 +128,14 @@ void Director::apply(Change& change) {
                 sceneDeparted_ = true;
             }
             stack_.back()->onEnter();
+            sceneArrived_ = true;
             break;
         }
         case Change::Kind::Push:
             if (!stack_.empty()) stack_.back()->onExit();
             stack_.push_back(std::move(change.scene));
             stack_.back()->onEnter();
+            sceneArrived_ = true;
             break;
         case Change::Kind::Pop: {
             if (stack_.size() < 2) {
@@ -138,6 +148,7 @@ void Director::apply(Change& change) {
             destroyAtFrameEnd(std::move(top));
             sceneDeparted_ = true;
             stack_.back()->onEnter();
+            sceneArrived_ = true;
             break;
         }
     }

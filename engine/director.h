@@ -49,6 +49,9 @@ public:
     // what only it used may be freed, after the frame's deferred destruction. Pushing leaves the
     // scene below as it is.
     bool takeSceneDeparture();
+    // True once after a frame's stepping in which another scene became the one drawn (replaced,
+    // pushed or popped to, or a fade reaching its middle).
+    bool takeSceneArrival();
 
 private:
     struct Transition;
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<Transition> transition_;
     std::vector<Change> pending_;
     bool sceneDeparted_ = false;
+    bool sceneArrived_ = false;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
 };

@@ -112,6 +112,7 @@ void Engine::frame(float dt) {
     }
     frame_step::end();
     director_.step(dt);
+    if (director_.takeSceneArrival()) textures_->screenChanged();
 
     textures_->followView();  // a new frame size may ask for the other image set
     Renderer& r = renderer();
@@ -124,6 +125,7 @@ void Engine::frame(float dt) {
     destroyAll(graveyard_);
     // The art of a screen that went is freed with it; what the screens still showing use stays.
     if (director_.takeSceneDeparture()) textures_->releaseUnused();
+    textures_->endFrame();
     elapsed_ += dt;
     ++frames_;
 }

@@ -150,10 +150,13 @@ void Node::sortChildrenIfNeeded() {
     drawOrderDirty_ = false;
 }
 
+// A subtree squashed to nothing (a panel kept at scale 0 until it opens) or fully transparent shows
+// no pixel, so it is not drawn: its images are not even loaded until it shows.
 void Node::visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t parentOpacity) {
-    if (!visible_) return;
-    const Affine world = parentTransform * nodeToParentTransform();
+    if (!visible_ || scaleX_ == 0 || scaleY_ == 0) return;
     const auto displayed = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    if (displayed == 0) return;
+    const Affine world = parentTransform * nodeToParentTransform();
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < drawOrder_.size() && drawOrder_[i]->zOrder_ < 0; ++i)

@@ -276,7 +276,7 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
     if (particles_.empty()) return;
-    const TextureSlot slot = texture_.get() ? texture_->slot : TextureSlot{};
+    const TextureSlot slot = texture_.slotToDraw();
     const Color3 tintColor = color();
     const float nodeAlpha = static_cast<float>(opacity) / 255;
     for (const Particle& p : particles_) {

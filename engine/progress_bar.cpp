@@ -40,7 +40,7 @@ void ProgressBar::draw(DrawContext& ctx, const Affine& world, std::uint8_t opaci
     if (x1 <= x0 || y1 <= y0) return;  // nothing to show at 0 %
 
     const Size size = contentSize();
-    const TextureSlot& full = texture_->slot;
+    const TextureSlot& full = texture_.slotToDraw();
     TextureSlot part = full;
     part.u0 = full.u0 + (full.u1 - full.u0) * x0;
     part.u1 = full.u0 + (full.u1 - full.u0) * x1;

@@ -47,10 +47,14 @@ public:
     // Uploads an RGBA8 image; returns where it lives. Safe to call between frames.
     virtual TextureSlot createTexture(const Image& image) = 0;
     virtual void destroyTexture(TextureId id) = 0;
+    // The texture memory the backend would hold after an upload of an image of `pixels` now (the
+    // pages it would add included); 0 for a backend that keeps no count.
+    virtual std::uint64_t memoryAfterUpload(Size pixels) const { return 0; }
     // Moves images between the backend's pages so that they take as few as they can (the engine
-    // asks after a screen's textures were freed). True when some moved: their slots are then
-    // slotOf(id), the id unchanged.
-    virtual bool compactTextures() { return false; }
+    // asks after a screen's textures were freed); with a `room` (pixels) given, keeping a place free
+    // for an image of that size that would otherwise need a page of its own. True when some moved:
+    // their slots are then slotOf(id), the id unchanged. Safe mid-frame.
+    virtual bool compactTextures(Size room) { return false; }
     virtual TextureSlot slotOf(TextureId id) const { return TextureSlot{id}; }
     // The pixels per point of the images the engine uploads from now on (1 or 2, the image set in
     // use); a backend may size its texture pages for them. Called before the first upload of a set.

@@ -24,7 +24,7 @@ void Sprite::setImage(const std::string& image) {
 
 void Sprite::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
     const Size size = contentSize();
-    TextureSlot slot = texture_->slot;
+    TextureSlot slot = texture_.slotToDraw();
     if (flippedX_) std::swap(slot.u0, slot.u1);
     ctx.renderer->drawQuad(
         texturedQuad(world, Rect(0, 0, size.width, size.height), slot, tint(color(), opacity)));

@@ -1,6 +1,7 @@
 #include "engine/texture_cache.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/assets.h"
 #include "engine/image.h"
@@ -37,6 +38,14 @@ void setPixels(Texture& texture, Size pixels, float density) {
 void makePlaceholder(Texture& texture) {
     texture.placeholder = true;
     setPixels(texture, Size(kPlaceholderSide, kPlaceholderSide), 1);
+}
+
+std::uint64_t pixelBytes(const Texture& texture) {
+    return static_cast<std::uint64_t>(texture.pixels.width) * static_cast<std::uint64_t>(texture.pixels.height) * 4;
+}
+
+double mib(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
 }
 
 }  // namespace
@@ -77,50 +86,65 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
 }
 
 const Texture* TextureCache::get(const std::string& imageName) {
+    return &entry(imageName);
+}
+
+Texture& TextureCache::entry(const std::string& imageName) {
     followView();
-    if (auto it = textures_.find(imageName); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(imageName); it != textures_.end()) return *it->second;
     auto texture = std::make_unique<Texture>();
     texture->name = imageName;
-    load(*texture);
-    const Texture* result = texture.get();
+    measure(*texture);
+    Texture& result = *texture;
     textures_.emplace(imageName, std::move(texture));
     return result;
 }
 
-void TextureCache::load(Texture& texture) {
-    if (renderer_.wantsPixels()) {
-        upload(texture);
-    } else {
-        measure(texture);
-    }
+const TextureSlot& TextureCache::slotToDraw(const Texture* texture) {
+    static const TextureSlot none{};
+    const auto it = textures_.find(texture->name);
+    const bool ours = it != textures_.end() && it->second.get() == texture;
+    assert(ours && "slotToDraw: not a texture of this cache");
+    if (!ours) return none;
+    Texture& drawn = *it->second;
+    drawn.drawnInFrame = frame_;
+    if (drawn.slot.id == kNoTexture && !drawn.refused && !drawn.fromMemory && renderer_.wantsPixels())
+        upload(drawn);
+    return drawn.slot;
 }
 
-// Nothing will look at the pixels: the header gives the size at a fraction of the cost.
+// Nothing has drawn it yet: the header gives the size at a fraction of the cost of the pixels. A 2x
+// file whose header is unreadable gives way to the 1x one, as it does when decoding.
 void TextureCache::measure(Texture& texture) {
     if (texture.placeholder) return;  // stays one: its miss has been logged
     const auto found = locate(texture.name);
-    const auto size = found ? readPngSize(found->path) : std::nullopt;  // readPngSize logs a corrupt file
+    std::optional<Size> size = found ? readPngSize(found->path) : std::nullopt;  // logs a corrupt file
+    float density = found ? found->density : 1;
+    if (!size && found && density == 2) {
+        if (const auto path = assets_.find(texture.name)) size = readPngSize(*path);
+        density = 1;
+    }
     if (size) {
-        setPixels(texture, *size, found->density);
+        setPixels(texture, *size, density);
     } else {
         makePlaceholder(texture);
     }
 }
 
-// Decodes and uploads the texture's pixels (from memory, from its file, or the placeholder's); a file
-// that has gone missing or is corrupt turns the texture into a placeholder, except that a corrupt
-// 2x file gives way to the 1x one.
+// Decodes and uploads the file's pixels (or the placeholder's); a file that has gone missing or is
+// corrupt turns the texture into a placeholder, except that a corrupt 2x file gives way to the 1x
+// one. An upload that would take the pages over the budget first lets go of what the running screen
+// has not drawn.
 void TextureCache::upload(Texture& texture) {
-    if (auto memory = memoryImages_.find(texture.name); memory != memoryImages_.end()) {
-        texture.slot = renderer_.createTexture(*memory->second);
-        return;
-    }
     std::optional<Image> image;
     float density = 1;
     if (const auto found = texture.placeholder ? std::nullopt : locate(texture.name)) {
-        image = loadPng(found->path);  // logs a corrupt file
-        density = found->density;
-        if (!image && density == 2) {
+        // A 2x file that measuring found unreadable is not read again: the 1x one stands in.
+        if (found->density == 1 || texture.density == 2) {
+            image = loadPng(found->path);  // logs a corrupt file
+            density = found->density;
+        }
+        if (!image && found->density == 2) {
             if (const auto path = assets_.find(texture.name)) image = loadPng(*path);
             density = 1;
         }
@@ -131,7 +155,47 @@ void TextureCache::upload(Texture& texture) {
         makePlaceholder(texture);
         image = placeholderImage();
     }
+    if (budget_ > 0 && renderer_.memoryAfterUpload(texture.pixels) > budget_) makeRoom(texture.pixels);
     texture.slot = renderer_.createTexture(*image);
+    texture.refused = texture.slot.id == kNoTexture;  // the renderer has logged why
+}
+
+// First what the running screen has not drawn goes; if the image would still take a new page over
+// the budget, the pages are laid out afresh around a place for it.
+void TextureCache::makeRoom(Size pixels) {
+    letGoOffScreen();
+    if (renderer_.memoryAfterUpload(pixels) > budget_) compact(pixels);
+}
+
+// Only images not drawn since the running screen came up go, so no quad of this frame names them.
+void TextureCache::letGoOffScreen() {
+    if (renderer_.contextLost()) return;
+    std::size_t count = 0;
+    std::uint64_t bytes = 0;
+    for (auto& [name, texture] : textures_) {
+        if (texture->fromMemory || texture->slot.id == kNoTexture || texture->drawnInFrame >= screenSince_)
+            continue;
+        renderer_.destroyTexture(texture->slot.id);
+        texture->slot = TextureSlot{};
+        bytes += pixelBytes(*texture);
+        ++count;
+    }
+    if (count == 0) return;
+    compactPending_ = true;
+    log("textures: let go of %zu images off screen (%.1f MiB) to keep within %.0f MiB", count, mib(bytes),
+        mib(budget_));
+}
+
+void TextureCache::endFrame() {
+    if (std::exchange(compactPending_, false)) compact(Size{});
+    ++frame_;
+}
+
+void TextureCache::compact(Size room) {
+    if (!renderer_.compactTextures(room)) return;
+    for (auto& [name, texture] : textures_) {
+        if (texture->slot.id != kNoTexture) texture->slot = renderer_.slotOf(texture->slot.id);
+    }
 }
 
 const Texture* TextureCache::fromImage(const std::string& key, const Image& image, float density) {
@@ -177,11 +241,7 @@ std::size_t TextureCache::releaseUnused() {
         it = textures_.erase(it);
         ++released;
     }
-    if (released > 0 && renderer_.compactTextures()) {
-        for (auto& [name, texture] : textures_) {
-            if (texture->slot.id != kNoTexture) texture->slot = renderer_.slotOf(texture->slot.id);
-        }
-    }
+    if (released > 0) compact(Size{});
     return released;
 }
 
@@ -202,8 +262,13 @@ void TextureCache::dropHolder(const Texture* texture) {
 // ---- TextureHold --------------------------------------------------------------------------------
 
 TextureHold::TextureHold(TextureCache& cache, const std::string& imageName)
-    : cache_(&cache), texture_(cache.get(imageName)) {
+    : cache_(&cache), texture_(&cache.entry(imageName)) {
     cache_->addHolder(texture_);
+}
+
+const TextureSlot& TextureHold::slotToDraw() const {
+    static const TextureSlot none{};
+    return texture_ ? cache_->slotToDraw(texture_) : none;
 }
 
 TextureHold::TextureHold(TextureHold&& other) noexcept : cache_(other.cache_), texture_(other.texture_) {
@@ -228,16 +293,24 @@ void TextureHold::reset() {
     texture_ = nullptr;
 }
 
-// Every texture (or every file's texture) made again from the set in use. After a real context loss
-// the old ids are gone with the context; otherwise they are freed first.
+// Every upload (or every file's) forgotten: the images from memory are uploaded again at once, the
+// files are measured again from the set in use and uploaded when next drawn. After a real context
+// loss the old ids are gone with the context; otherwise they are freed first.
 void TextureCache::reload(bool memoryImagesToo) {
     const bool oldIdsAlive = !renderer_.contextLost();
     for (auto& [name, texture] : textures_) {
-        if (!memoryImagesToo && memoryImages_.contains(name)) continue;
+        const auto memory = memoryImages_.find(name);
+        if (!memoryImagesToo && memory != memoryImages_.end()) continue;
         if (oldIdsAlive && texture->slot.id != kNoTexture) renderer_.destroyTexture(texture->slot.id);
         texture->slot = TextureSlot{};
-        load(*texture);
+        texture->refused = false;
+        if (memory != memoryImages_.end()) {
+            texture->slot = renderer_.createTexture(*memory->second);
+        } else if (!texture->fromMemory) {
+            measure(*texture);
+        }
     }
+    compactPending_ = false;
 }
 
 void TextureCache::reloadAll() {
@@ -261,9 +334,7 @@ bool TextureCache::chooseSet() {
 std::uint64_t TextureCache::bytesInUse() const {
     std::uint64_t bytes = 0;
     for (const auto& [name, texture] : textures_) {
-        if (texture->slot.id == kNoTexture) continue;
-        bytes += static_cast<std::uint64_t>(texture->pixels.width) *
-                 static_cast<std::uint64_t>(texture->pixels.height) * 4;
+        if (texture->slot.id != kNoTexture) bytes += pixelBytes(*texture);
     }
     return bytes;
 }

@@ -1,6 +1,8 @@
-// Textures by image name, loaded once. Images are measured from their PNG header; pixels are decoded
-// and uploaded only when the renderer wants them. A missing or corrupt image logs one line and yields
-// a 64 x 64 magenta placeholder. After a lost GL context, reloadAll() uploads everything again.
+// Textures by image name. Images are measured from their PNG header when asked for; their pixels are
+// decoded and uploaded the first time something draws them (and only for a renderer that wants
+// pixels), so a panel built hidden costs nothing until it opens. A missing or corrupt image logs one
+// line and yields a 64 x 64 magenta placeholder. After a lost GL context, reloadAll() forgets every
+// upload; images come back as they are drawn.
 //
 // Nodes keep the images they show through a TextureHold, a count the cache keeps per image. The
 // engine calls releaseUnused() at the end of a frame in which a scene went away: every image that
@@ -13,8 +15,13 @@
 // while the view shows more than 1.25 pixels per design point, else the 1x one. Either way a texture
 // measures the same in points, so what the game places and hit-tests does not change with the set.
 // An image the 2x set lacks falls back to its 1x version, logged once per image.
+//
+// Texture memory has a budget. When an upload would take the renderer's pages over it, the images
+// not drawn since the running screen came up (a covered screen's art, the screen before) are let
+// go first; they are read again if they are drawn again. The pages are gathered at the frame's end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +51,8 @@ struct Texture {
     bool placeholder = false;
     int holders = 0;          // TextureHolds on it (counted by the cache)
     bool fromMemory = false;  // made by fromImage(): its maker releases it, releaseUnused() never does
+    bool refused = false;     // the renderer could not take it: not tried again until a reload
+    std::uint64_t drawnInFrame = 0;  // the cache's frame count when last drawn; 0 = never
 };
 
 class TextureCache;
@@ -62,22 +71,31 @@ class TextureHold {
 
     const Texture* get() const { return texture_; }
     const Texture* operator->() const { return texture_; }
+    // Where to draw the image from, uploading it first if this is its first drawing; an empty slot
+    // (solid colour) for a hold of nothing.
+    const TextureSlot& slotToDraw() const;
     // Lets go; the texture stays until the cache's next releaseUnused().
     void reset();
 
   private:
     TextureCache* cache_ = nullptr;
-    const Texture* texture_ = nullptr;
+    Texture* texture_ = nullptr;
 };
+
+// Texture memory the cache keeps within (the renderer's pages): the 2x set's large first page and
+// one more, which holds any one screen's art.
+inline constexpr std::uint64_t kDefaultTextureBudgetBytes = 56ull << 20;
 
 class TextureCache {
   public:
     // `view` gives the pixels per point that choose the set; all three outlive the cache.
     TextureCache(const AssetLocator& assets, Renderer& renderer, const View& view);
     ~TextureCache();
-    // Never null. The pointer stays valid while some TextureHold has the image, else until the
-    // next releaseUnused(): what keeps an image on screen holds it (TextureHold).
+    // Never null; measured, not yet uploaded. The pointer stays valid while some TextureHold has the
+    // image, else until the next releaseUnused(): what keeps an image on screen holds it.
     const Texture* get(const std::string& imageName);
+    // The slot to draw `texture` (one of this cache's) from, uploading it on its first drawing.
+    const TextureSlot& slotToDraw(const Texture* texture);
     // A texture made from pixels in memory (labels) of `density` pixels per point; replaces an
     // earlier one of the same key.
     const Texture* fromImage(const std::string& key, const Image& image, float density = 1);
@@ -86,7 +104,14 @@ class TextureCache {
     // then lets the renderer gather what is left on fewer pages; returns how many went. The engine
     // calls it when scenes have gone.
     std::size_t releaseUnused();
+    // Forgets every upload (the images from memory are uploaded again at once, the files when drawn).
     void reloadAll();
+    // The running screen changed: what it has not drawn yet may be let go when memory is short.
+    void screenChanged() { screenSince_ = frame_; }
+    // The frame has been drawn: gathers the pages if images were let go during it.
+    void endFrame();
+    void setBudget(std::uint64_t bytes) { budget_ = bytes; }
+    std::uint64_t budget() const { return budget_; }
     // Switches to the set the view now asks for, reloading every image from it; nothing when the
     // set is already the right one. The engine calls this each frame; get() does too.
     void followView();
@@ -101,8 +126,13 @@ class TextureCache {
     // A hold began or ended on `texture`, a texture of this cache.
     void addHolder(const Texture* texture);
     void dropHolder(const Texture* texture);
+    Texture& entry(const std::string& imageName);
+    void makeRoom(Size pixels);
+    void letGoOffScreen();
+    // Lets the renderer lay its pages out afresh (keeping room for an image of `room` pixels when
+    // not empty) and takes the new slots.
+    void compact(Size room);
     std::optional<Found> locate(const std::string& name);
-    void load(Texture& texture);
     void upload(Texture& texture);
     void measure(Texture& texture);
     void reload(bool memoryImagesToo);
@@ -112,6 +142,10 @@ class TextureCache {
     Renderer& renderer_;
     const View& view_;
     int density_ = 1;
+    std::uint64_t budget_ = kDefaultTextureBudgetBytes;
+    std::uint64_t frame_ = 1;        // frames drawn so far, plus one
+    std::uint64_t screenSince_ = 1;  // the frame in which the running screen came up
+    bool compactPending_ = false;    // images were let go during this frame
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     // Pixels of the fromImage() textures, kept so reloadAll() can upload them again.
     std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;

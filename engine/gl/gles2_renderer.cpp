@@ -179,11 +179,17 @@ void Gles2Renderer::destroyTexture(TextureId id) {
     atlas_.remove(id);
 }
 
-// Between frames only: the batch being gathered names a page.
-bool Gles2Renderer::compactTextures() {
-    if (lost_ || !ready_ || inFrame_) return false;
+std::uint64_t Gles2Renderer::memoryAfterUpload(Size pixels) const {
+    return atlas_.bytesAfterAdding(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+}
+
+// Mid-frame too: the batch gathered so far goes out first, drawn from the pages as they are; the
+// quads after it take the new slots.
+bool Gles2Renderer::compactTextures(Size room) {
+    if (lost_ || !ready_) return false;
+    if (inFrame_) flush();
     batchPage_ = nullptr;
-    return atlas_.compact();
+    return atlas_.compact(static_cast<int>(room.width), static_cast<int>(room.height));
 }
 
 void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) {

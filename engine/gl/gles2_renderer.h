@@ -29,7 +29,8 @@ class Gles2Renderer : public Renderer {
     bool wantsPixels() const override { return true; }
     TextureSlot createTexture(const Image& image) override;
     void destroyTexture(TextureId id) override;
-    bool compactTextures() override;
+    std::uint64_t memoryAfterUpload(Size pixels) const override;
+    bool compactTextures(Size room) override;
     TextureSlot slotOf(TextureId id) const override { return atlas_.slotOf(id); }
     // The 2x set gets a first page twice as wide (TextureAtlas::setDensity).
     void setImageDensity(int density) override { atlas_.setDensity(density); }

@@ -100,6 +100,11 @@ std::optional<PixelRect> ShelfPacker::allocate(int width, int height) {
     return std::nullopt;
 }
 
+bool ShelfPacker::fits(int width, int height) const {
+    ShelfPacker trial = *this;
+    return trial.allocate(width, height).has_value();
+}
+
 void ShelfPacker::release(const PixelRect& rect) {
     auto shelf =
         std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.y == rect.y; });
@@ -350,8 +355,11 @@ std::optional<std::pair<std::size_t, PixelRect>> TextureAtlas::placeForRepack(
 
 // Every packed image laid out afresh, tall ones first, on fresh pages; done when that takes fewer
 // pages or fewer bytes than now. The freed places on shelves of the wrong height that a screen
-// change leaves behind are gone from a fresh layout.
-bool TextureAtlas::compact() {
+// change leaves behind are gone from a fresh layout. With a room given, the layout keeps a place
+// free for an image of that size, and is done when it takes fewer bytes than adding the image now
+// would.
+bool TextureAtlas::compact(int roomWidth, int roomHeight) {
+    const bool withRoom = roomWidth > 0 && roomHeight > 0;
     std::vector<Page*> old;
     std::uint64_t oldBytes = 0;
     for (auto& page : pages_) {
@@ -359,14 +367,29 @@ bool TextureAtlas::compact() {
         old.push_back(page.get());
         oldBytes += static_cast<std::uint64_t>(page->width) * page->height * 4;
     }
-    if (old.size() < 2) return false;
-    std::vector<Entry*> moving;
+    if (old.empty() || (!withRoom && old.size() < 2)) return false;
+    // What is laid out: the packed images, and the room (no entry) when asked for.
+    struct Item {
+        Entry* entry;
+        int width, height;
+    };
+    std::vector<Item> items;
     for (auto& [id, entry] : entries_) {
-        if (entry.page->packer) moving.push_back(&entry);
+        if (entry.page->packer) items.push_back({&entry, entry.rect.width, entry.rect.height});
     }
-    std::sort(moving.begin(), moving.end(), [](const Entry* a, const Entry* b) {
-        if (a->rect.height != b->rect.height) return a->rect.height > b->rect.height;
-        return a->rect.width > b->rect.width;
+    std::uint64_t baseline = oldBytes;
+    std::size_t pageLimit = old.size();
+    if (withRoom) {
+        const PixelRect largest = largestPackedPage();
+        const int width = roomWidth + 2 * kBorder, height = roomHeight + 2 * kBorder;
+        if (width > largest.width || height > largest.height) return false;  // it gets its own texture
+        items.push_back({nullptr, width, height});
+        baseline = bytesAfterAdding(roomWidth, roomHeight) - (bytes() - oldBytes);
+        ++pageLimit;
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.height != b.height) return a.height > b.height;
+        return a.width > b.width;
     });
 
     // The plan, on packers alone. ShelfPacker is deterministic, so the pages made after it place
@@ -382,11 +405,11 @@ bool TextureAtlas::compact() {
         scratch.back()->allocate(1 + 2 * kBorder, 1 + 2 * kBorder);  // the white texel, as on a page
         planned.push_back(scratch.back().get());
     };
-    for (const Entry* entry : moving) {
-        if (!placeForRepack(planned, addScratch, entry->rect.width, entry->rect.height)) return false;
-        if (shapes.size() > old.size()) return false;
+    for (const Item& item : items) {
+        if (!placeForRepack(planned, addScratch, item.width, item.height)) return false;
+        if (shapes.size() > pageLimit) return false;
     }
-    if (shapes.size() >= old.size() && newBytes >= oldBytes) return false;
+    if (withRoom ? newBytes >= baseline : shapes.size() >= old.size() && newBytes >= oldBytes) return false;
 
     GLint framebufferBefore = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
@@ -400,8 +423,14 @@ bool TextureAtlas::compact() {
         };
         for (const PixelRect& shape : shapes) addFresh(shape);
         const Page* attached = old.front();
-        for (Entry* entry : moving) {
-            const auto place = placeForRepack(packers, addFresh, entry->rect.width, entry->rect.height);
+        std::optional<std::pair<std::size_t, PixelRect>> room;
+        for (const Item& item : items) {
+            const auto place = placeForRepack(packers, addFresh, item.width, item.height);
+            if (!item.entry) {
+                room = place;
+                continue;
+            }
+            Entry* entry = item.entry;
             if (entry->page != attached) {
                 attachForCopy(*entry->page);
                 attached = entry->page;
@@ -414,6 +443,7 @@ bool TextureAtlas::compact() {
             entry->rect = place->second;
             ++to->images;
         }
+        if (room) packers[room->first]->release(room->second);  // free for the image that asked
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebufferBefore));
     if (!readable) return false;
@@ -469,6 +499,21 @@ std::uint64_t TextureAtlas::bytes() const {
     std::uint64_t total = 0;
     for (const auto& page : pages_) total += static_cast<std::uint64_t>(page->width) * page->height * 4;
     return total;
+}
+
+// Follows add(): an image too large for a packed page gets a texture of its own, else the first page
+// with room takes it, else a new page does.
+std::uint64_t TextureAtlas::bytesAfterAdding(int width, int height) const {
+    const std::uint64_t now = bytes();
+    const int paddedWidth = width + 2 * kBorder, paddedHeight = height + 2 * kBorder;
+    const PixelRect largest = largestPackedPage();
+    if (paddedWidth > largest.width || paddedHeight > largest.height)
+        return now + static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    for (const auto& page : pages_) {
+        if (page->packer && page->packer->fits(paddedWidth, paddedHeight)) return now;
+    }
+    const PixelRect shape = shapeForNewPage(paddedWidth, paddedHeight);
+    return now + static_cast<std::uint64_t>(shape.width) * static_cast<std::uint64_t>(shape.height) * 4;
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ class ShelfPacker {
   public:
     ShelfPacker(int width, int height);
     std::optional<PixelRect> allocate(int width, int height);
+    // Whether allocate() would find room, leaving the packer as it is.
+    bool fits(int width, int height) const;
     // `rect` must come from allocate() on this packer and not be released yet.
     void release(const PixelRect& rect);
     int liveCount() const { return live_; }
@@ -88,9 +90,10 @@ class TextureAtlas {
     // Ids that are unknown (already removed, or from before abandon()) are ignored.
     void remove(TextureId id);
     // Lays the packed images out afresh (a copy on the GPU) when that takes fewer pages or fewer
-    // bytes. True when they moved: their slots changed (slotOf). Nothing moves when this GPU cannot
-    // read a page through a framebuffer.
-    bool compact();
+    // bytes; with a room of `roomWidth` x `roomHeight` pixels, keeping a place free for an image of
+    // that size, when that takes fewer bytes than adding it now would. True when they moved: their
+    // slots changed (slotOf). Nothing moves when this GPU cannot read a page through a framebuffer.
+    bool compact(int roomWidth = 0, int roomHeight = 0);
     // Where the image is now; id kNoTexture for an unknown id.
     TextureSlot slotOf(TextureId id) const;
     // The page an image lives on, or null for an unknown id.
@@ -106,6 +109,8 @@ class TextureAtlas {
     std::size_t pageCount() const { return pages_.size(); }
     // GPU memory of every page, bytes.
     std::uint64_t bytes() const;
+    // What bytes() would be after add() of an image of this size: the same when it fits a page.
+    std::uint64_t bytesAfterAdding(int width, int height) const;
 
   private:
     struct Entry {

@@ -38,6 +38,12 @@ class RecordingRenderer : public Renderer {
         destroyed.push_back(id);
         live.erase(id);
     }
+    // As a backend without pages: what is live, plus the image.
+    std::uint64_t memoryAfterUpload(Size pixels) const override {
+        std::uint64_t bytes = static_cast<std::uint64_t>(pixels.width * pixels.height) * 4;
+        for (const auto& [id, image] : live) bytes += image.pixels.size();
+        return bytes;
+    }
     void beginFrame(Size, const Affine&, Color4) override {}
     void drawQuad(const Quad& quad) override {
         quads.push_back(quad);
@@ -103,6 +109,12 @@ class MediaTest : public ::testing::Test {
     }
 
     DrawContext context() { return DrawContext{renderer}; }
+    // The image's texture as it stands after its first drawing (which uploads it).
+    const Texture* drawn(const std::string& image) {
+        const Texture* texture = engine->textures().get(image);
+        engine->textures().slotToDraw(texture);
+        return texture;
+    }
 
     static constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

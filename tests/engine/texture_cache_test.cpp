@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 
 #include "engine/action.h"
 #include "engine/director.h"
@@ -44,8 +46,8 @@ TEST_F(PixelTextures, MissingOrCorruptImagesUploadAVisibleMagentaSquare) {
     std::ofstream(assetPath("Broken.png")) << "not a png";
     for (const char* name : {"Nowhere.png", "Broken.png"}) {
         logLines.clear();
-        const Texture* texture = engine->textures().get(name);
-        engine->textures().get(name);
+        const Texture* texture = drawn(name);
+        drawn(name);
         EXPECT_TRUE(texture->placeholder) << name;
         EXPECT_EQ(texture->size, Size(64, 64));
         ASSERT_NE(texture->slot.id, kNoTexture);
@@ -57,9 +59,15 @@ TEST_F(PixelTextures, MissingOrCorruptImagesUploadAVisibleMagentaSquare) {
     }
 }
 
-TEST_F(PixelTextures, DecodesUploadsAndCountsBytes) {
+TEST_F(PixelTextures, DecodesAndUploadsOnTheFirstDrawingAndCountsBytes) {
     writeImage("Dice_1.png", 8, 4, {10, 20, 30, 255});
     const Texture* texture = engine->textures().get("Dice_1.png");
+    EXPECT_EQ(texture->size, Size(8, 4)) << "measured when asked for";
+    EXPECT_EQ(renderer->uploads, 0) << "not uploaded before something draws it";
+    EXPECT_EQ(engine->textures().bytesInUse(), 0u);
+    drawn("Dice_1.png");
+    drawn("Dice_1.png");
+    EXPECT_EQ(renderer->uploads, 1);
     ASSERT_NE(texture->slot.id, kNoTexture);
     const Image& uploaded = renderer->live.at(texture->slot.id);
     EXPECT_EQ(uploaded.width, 8);
@@ -96,16 +104,20 @@ TEST_F(PixelTextures, ReloadAllUploadsEverythingAgainWithoutLeaking) {
     Image memory;
     memory.width = memory.height = 3;
     memory.pixels.assign(36, 7);
-    const Texture* file = engine->textures().get("A.png");
+    const Texture* file = drawn("A.png");
     const Texture* fromMemory = engine->textures().fromImage("label:9", memory);
-    const Texture* missing = engine->textures().get("Gone.png");
+    const Texture* missing = drawn("Gone.png");
     const std::uint64_t bytes = engine->textures().bytesInUse();
 
-    // The context is still alive: the old ids are freed first.
+    // The context is still alive: the old ids are freed first. The label's pixels are uploaded
+    // again at once, the files when they are drawn next.
     engine->textures().reloadAll();
-    EXPECT_EQ(renderer->live.size(), 3u);
     EXPECT_EQ(renderer->destroyed.size(), 3u);
+    ASSERT_EQ(renderer->live.size(), 1u);
     EXPECT_EQ(renderer->live.at(fromMemory->slot.id).pixels, memory.pixels);
+    EXPECT_EQ(file->slot.id, kNoTexture);
+    drawn("A.png");
+    drawn("Gone.png");
     EXPECT_EQ(renderer->live.at(file->slot.id).width, 4);
     EXPECT_EQ(renderer->live.at(missing->slot.id).width, 64);
     EXPECT_EQ(engine->textures().bytesInUse(), bytes);
@@ -115,6 +127,8 @@ TEST_F(PixelTextures, ReloadAllUploadsEverythingAgainWithoutLeaking) {
     renderer->destroyed.clear();
     renderer->live.clear();
     engine->textures().reloadAll();
+    drawn("A.png");
+    drawn("Gone.png");
     EXPECT_TRUE(renderer->destroyed.empty());
     EXPECT_EQ(renderer->live.size(), 3u);
 }
@@ -229,13 +243,13 @@ TEST_F(DensityTextures, TwoXSpriteMeasuresAndHitTestsAsItsOneXImage) {
     const Texture* texture = at2x->texture();
     EXPECT_EQ(texture->pixels, Size(60, 40));
     EXPECT_EQ(texture->density, 2);
+
+    auto ctx = context();
+    at2x->draw(ctx, Affine::identity(), 255);
     const Image& uploaded = renderer->live.at(texture->slot.id);
     EXPECT_EQ(uploaded.width, 60);
     EXPECT_EQ(uploaded.pixels[2], 200) << "the 2x file's pixels";
     EXPECT_EQ(engine->textures().bytesInUse(), 60u * 40 * 4);
-
-    auto ctx = context();
-    at2x->draw(ctx, Affine::identity(), 255);
     ASSERT_EQ(renderer->quads.size(), 1u);
     EXPECT_EQ(renderer->quads[0].corner[2], Vec2(30, 20)) << "drawn over its size in points";
     EXPECT_TRUE(logLines.empty());
@@ -251,8 +265,8 @@ TEST_F(DensityTextures, MissingTwoXImageFallsBackToTheOneXOneLoggedOnce) {
         EXPECT_FALSE(sprite->texture()->placeholder);
         engine->frame(1.0f / 60);
     }
-    engine->textures().reloadAll();  // a lost context uploads it again, from the 1x file
-    EXPECT_EQ(renderer->live.at(engine->textures().get("Cup.png")->slot.id).width, 40);
+    engine->textures().reloadAll();  // after a lost context it is uploaded again, from the 1x file
+    EXPECT_EQ(renderer->live.at(drawn("Cup.png")->slot.id).width, 40);
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0], "image 'Cup.png' has no 2x version: drawing the 1x one");
 }
@@ -263,7 +277,8 @@ TEST_F(DensityTextures, CorruptTwoXImageGivesWayToTheOneXOne) {
     showAt({2400, 1080});
     const Texture* texture = engine->textures().get("Cup.png");
     EXPECT_FALSE(texture->placeholder);
-    EXPECT_EQ(texture->size, Size(40, 50));
+    EXPECT_EQ(texture->size, Size(40, 50)) << "measured from the 1x file";
+    drawn("Cup.png");
     EXPECT_EQ(renderer->live.at(texture->slot.id).width, 40);
     EXPECT_EQ(logCount("2x/Cup.png"), 1) << "the corrupt file is named once";
 }
@@ -273,7 +288,7 @@ TEST_F(DensityTextures, CorruptTwoXImageGivesWayToTheOneXOne) {
 TEST_F(DensityTextures, ChangingTheViewSwitchesTheSetInPlace) {
     writeImage("Dice.png", 30, 20);
     writeImage("2x/Dice.png", 60, 40);
-    const Texture* texture = engine->textures().get("Dice.png");
+    const Texture* texture = drawn("Dice.png");
     const TextureId oneX = texture->slot.id;
     Image labelPixels{4, 4, std::vector<std::uint8_t>(64, 255)};
     const Texture* label = engine->textures().fromImage("label:1", labelPixels, 1);
@@ -290,6 +305,7 @@ TEST_F(DensityTextures, ChangingTheViewSwitchesTheSetInPlace) {
     showAt({1136, 640});
     engine->frame(1.0f / 60);
     EXPECT_EQ(texture->pixels, Size(30, 20));
+    drawn("Dice.png");
     EXPECT_EQ(renderer->live.size(), 2u);
 }
 
@@ -324,7 +340,7 @@ TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
     engine->director().runWithScene(std::move(scene));
     engine->frame(1 / 60.0f);
     engine->frame(1.0f);  // the animation shows its second frame
-    const TextureId looseId = textures.get("Loose.png")->slot.id;
+    const TextureId looseId = drawn("Loose.png")->slot.id;
     const Image labelPixels{2, 2, std::vector<std::uint8_t>(16, 255)};
     const TextureId labelId = textures.fromImage("label:1", labelPixels)->slot.id;
     EXPECT_EQ(sprite->texture()->holders, 1);
@@ -347,6 +363,88 @@ TEST_F(PixelTextures, ImagesNoNodeHoldsGoWhenTheirSceneGoes) {
     EXPECT_FALSE(renderer->live.contains(heldId));
     EXPECT_EQ(textures.count(), 1u) << "only the label's texture is left";
     EXPECT_TRUE(renderer->live.contains(labelId));
+}
+
+// A panel kept at scale 0 until it opens, a faded-out one and an invisible one are not drawn, and
+// their images are not even decoded until they show.
+TEST_F(PixelTextures, HiddenSubtreesAreNotDrawnAndTheirImagesWaitUntilTheyShow) {
+    for (const char* name : {"Shown.png", "Squashed.png", "Faded.png", "Hidden.png"}) writeImage(name, 4, 4);
+    auto scene = Scene::create();
+    scene->addChild(Sprite::create("Shown.png"));
+    const auto panel = [&](const char* image) {
+        Node* holder = scene->addChild(std::make_unique<Node>());
+        holder->addChild(Sprite::create(image));
+        return holder;
+    };
+    Node* squashed = panel("Squashed.png");
+    squashed->setScale(0);
+    Node* faded = panel("Faded.png");
+    faded->setOpacity(0);
+    Node* hidden = panel("Hidden.png");
+    hidden->setVisible(false);
+    engine->director().runWithScene(std::move(scene));
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(renderer->uploads, 1);
+    EXPECT_EQ(renderer->quads.size(), 1u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"Squashed.png", [&] { squashed->setScale(1); }},
+        {"Faded.png", [&] { faded->setOpacity(1); }},
+        {"Hidden.png", [&] { hidden->setVisible(true); }},
+    };
+    int shown = 1;
+    for (const auto& [image, show] : shows) {
+        show();
+        renderer->quads.clear();
+        engine->frame(1 / 60.0f);
+        ++shown;
+        EXPECT_EQ(renderer->uploads, shown) << image;
+        EXPECT_EQ(renderer->quads.size(), static_cast<std::size_t>(shown)) << image;
+        EXPECT_TRUE(renderer->live.contains(engine->textures().get(image)->slot.id)) << image;
+    }
+}
+
+// Over the budget, what the running screen has not drawn goes first (a covered screen's art), never
+// what it draws; what went is read again, the same pixels, when its screen shows again.
+TEST_F(PixelTextures, OverTheBudgetWhatTheRunningScreenDoesNotDrawGoesFirst) {
+    constexpr int kImageBytes = 8 * 8 * 4;
+    const auto screen = [&](std::initializer_list<const char*> images) {
+        auto scene = Scene::create();
+        for (const char* image : images) {
+            writeImage(image, 8, 8, {static_cast<std::uint8_t>(image[0]), static_cast<std::uint8_t>(image[1]), 0, 255});
+            scene->addChild(Sprite::create(image));
+        }
+        return scene;
+    };
+    TextureCache& textures = engine->textures();
+    textures.setBudget(3 * kImageBytes);
+    engine->director().runWithScene(screen({"A1.png", "A2.png"}));
+    engine->frame(1 / 60.0f);
+    const Image a1 = renderer->live.at(textures.get("A1.png")->slot.id);
+
+    auto covering = screen({"B1.png", "B2.png"});
+    Scene* cover = covering.get();
+    engine->director().pushScene(std::move(covering));
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(textures.get("A1.png")->slot.id, kNoTexture) << "the covered screen's art went";
+    EXPECT_EQ(textures.get("A2.png")->slot.id, kNoTexture);
+    EXPECT_EQ(renderer->live.size(), 2u);
+    EXPECT_EQ(logCount("textures: let go of 2 images off screen"), 1);
+
+    for (const char* image : {"B3.png", "B4.png"}) {
+        writeImage(image, 8, 8);
+        cover->addChild(Sprite::create(image));
+    }
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(renderer->live.size(), 4u) << "over the budget, but all of it on screen";
+    EXPECT_EQ(logCount("textures: let go"), 1);
+
+    engine->director().popScene();
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(renderer->live.size(), 2u);
+    ASSERT_NE(textures.get("A1.png")->slot.id, kNoTexture);
+    EXPECT_EQ(renderer->live.at(textures.get("A1.png")->slot.id).pixels, a1.pixels);
+    EXPECT_EQ(textures.bytesInUse(), 2u * kImageBytes);
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(EngineOnGles2, AfterALostContextTheEngineUploadsEverythingAgain) {
     ASSERT_TRUE(offscreen_);
     engine_->reloadTextures();
 
-    EXPECT_FALSE(renderer_->contextLost());
     expectQuarters();
+    EXPECT_FALSE(renderer_->contextLost());
     EXPECT_EQ(renderer_->lastFrameStats().textureBytes, bytesBefore) << "pages from before the loss linger";
 }
 

@@ -286,6 +286,52 @@ TEST_F(SmallPageTest, LabelChurnReusesPagesAndEmptyPagesGo) {
     EXPECT_EQ(renderer_->atlas().pageCount(), 1u);
 }
 
+// A page left full of holes by images that went: an image that fits none of the holes would need a
+// second page, until the page is laid out afresh around a place for it. That may happen mid-frame:
+// what was drawn before comes out as drawn, and what is drawn after takes the new places.
+TEST_F(SmallPageTest, CompactingMidFrameMakesRoomAndKeepsEveryQuadRight) {
+    const std::uint64_t onePage = 64ull * 64 * 4;
+    // Small tiles, each its own colour, until the page is full.
+    std::vector<TextureSlot> tiles;
+    for (int i = 0; renderer_->memoryAfterUpload({8, 8}) == onePage; ++i) {
+        ASSERT_LT(i, 100);
+        const auto shade = static_cast<std::uint8_t>(40 + i * 2);
+        const Color4 colour{shade, 0, static_cast<std::uint8_t>(255 - shade), 255};
+        tiles.push_back(renderer_->createTexture(solidImage(8, 8, colour)));
+    }
+    std::vector<TextureSlot> kept;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (i % 2 == 1) {
+            renderer_->destroyTexture(tiles[i].id);
+        } else {
+            kept.push_back(tiles[i]);
+        }
+    }
+    ASSERT_EQ(renderer_->atlas().pageCount(), 1u);
+    ASSERT_GT(renderer_->memoryAfterUpload({30, 30}), onePage) << "no hole takes the large image";
+    const Color4 first{40, 0, 215, 255};
+    const Color4 last = pixel([&] {
+        begin();
+        renderer_->drawQuad(spriteAt({0, 0, 10, 10}, kept.back()));
+        return finish();
+    }(), 5, 5);
+
+    begin();
+    renderer_->drawQuad(spriteAt({0, 0, 10, 10}, kept.front()));  // from its old place
+    ASSERT_TRUE(renderer_->compactTextures({30, 30}));
+    EXPECT_EQ(renderer_->memoryAfterUpload({30, 30}), onePage);
+    const TextureSlot large = renderer_->createTexture(solidImage(30, 30, kGreen));
+    EXPECT_EQ(renderer_->atlas().pageCount(), 1u);
+    renderer_->drawQuad(spriteAt({20, 0, 10, 10}, renderer_->slotOf(kept.front().id)));
+    renderer_->drawQuad(spriteAt({40, 0, 10, 10}, renderer_->slotOf(kept.back().id)));
+    renderer_->drawQuad(spriteAt({60, 0, 30, 30}, large));
+    const Image frame = finish();
+    EXPECT_TRUE(near(pixel(frame, 5, 5), first));
+    EXPECT_TRUE(near(pixel(frame, 25, 5), first));
+    EXPECT_TRUE(near(pixel(frame, 45, 5), last));
+    EXPECT_TRUE(near(pixel(frame, 75, 15), kGreen));
+}
+
 TEST_F(Gles2RendererTest, AfterALostContextTexturesAreMadeAgainWithoutTheOldPages) {
     TextureSlot old = renderer_->createTexture(quadrantImage());
     begin();

@@ -1,7 +1,8 @@
 // Screens coming and going on the GL ES 2 renderer: a screen's images are freed when its scene goes
-// and not while a screen pushed over it hides it; an image shown again is loaded again and draws
-// the same; the pages do not grow over screen changes (the atlas lays what is left out afresh after
-// a screen went), and a lost context after all that still comes back.
+// and not while a screen pushed over it hides it, unless the budget asks for its place; an image
+// shown again is loaded again and draws the same; the pages do not grow over screen changes (the
+// atlas lays what is left out afresh after a screen went), and a lost context after all that still
+// comes back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -153,6 +154,26 @@ TEST_F(TextureRelease, AnImageShownAgainIsLoadedAgainAndDrawsTheSame) {
     engine_->director().replaceScene(screen(2));
     frames(1);
     EXPECT_NE(engine_->textures().get("quarters.png")->slot.id, ids_.at("quarters.png")) << "uploaded anew";
+    expectQuarters();
+}
+
+// With the budget one page, a screen pushed over another takes the covered screen's place on the
+// page instead of opening a second one; popped back, the covered screen's art is read again.
+TEST_F(TextureRelease, WithinTheBudgetACoveredScreenGivesWayAndComesBackTheSame) {
+    engine_->textures().setBudget(static_cast<std::uint64_t>(kPageSize) * kPageSize * 4);
+    engine_->director().runWithScene(screen(1));
+    expectQuarters();
+    engine_->director().pushScene(screen(2));
+    frames(1);
+    EXPECT_EQ(renderer_->atlas().pageCount(), 1u) << "the covered panels made room";
+    EXPECT_EQ(engine_->textures().get(panelName(1, 1))->slot.id, kNoTexture);
+    expectQuarters();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1u) << "once its images are up";
+
+    engine_->director().popScene();
+    frames(1);
+    EXPECT_EQ(renderer_->atlas().pageCount(), 1u);
+    EXPECT_NE(engine_->textures().get(panelName(1, 1))->slot.id, kNoTexture) << "read again when shown";
     expectQuarters();
 }
 
