@@ -33,17 +33,21 @@ void writeSplash(AssetWriter& out) {
     paintTableBackdrop(canvas, palette::kFelt, 101);
     drawRays(canvas, 568, 250, 520, 24, rgb(255, 230, 140, 0.22));
     drawLogo(canvas, 568, 250, 1.0);
-    TextStyle loading = outlinedWhite(22);
-    drawText(canvas, "LOADING...", 568, 396, loading);
     out.png("SP_Bg.png", canvas);
 
-    // The bar at (568, 200): the progress image fills the back's groove from the left.
+    // The bar at (568, 200): the progress image fills the back's groove from the left. The groove
+    // sits in the middle of the back; "LOADING..." rides above it in the same image, because the
+    // background is stretched on wide and tall screens while the bar is not, and a caption drawn
+    // into the background would slide onto the bar there.
     {
-        Canvas back(600, 40);
+        Canvas back(600, 120);
         cairo_t* cr = back.cr();
-        roundedRect(cr, 2, 2, 596, 36, 18);
-        fillWith(cr, linearGradient(0, 2, 0, 38, {{0, rgb(20, 10, 4)}, {1, rgb(60, 36, 18)}}));
-        goldRim(cr, 2, 38, 3);
+        roundedRect(cr, 2, 42, 596, 36, 18);
+        fillWith(cr, linearGradient(0, 42, 0, 78, {{0, rgb(20, 10, 4)}, {1, rgb(60, 36, 18)}}));
+        goldRim(cr, 42, 78, 3);
+        cairo_new_path(cr);
+        TextStyle loading = outlinedWhite(22);
+        drawText(back, "LOADING...", 300, 16, loading);
         out.png("SP_Loading_Back.png", back);
     }
     {
