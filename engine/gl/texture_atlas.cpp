@@ -15,6 +15,8 @@ namespace {
 // Pixels of repeated edge around every packed image: linear filtering at the image's edge then
 // reads the image's own colour, never the neighbour's.
 constexpr int kBorder = 1;
+// A page laid out to fit what it holds is not made smaller than this.
+constexpr int kSmallestPageSide = 256;
 
 // Uploads go through a staging buffer of at most this many bytes, a band of rows at a time, so a
 // full-screen 2x image does not keep a 12 MB buffer alive after it.
@@ -340,6 +342,42 @@ PixelRect TextureAtlas::shapeForRepack(std::size_t index, int width, int height)
     return {0, 0, pageSize_, pageSize_};
 }
 
+// Whether the rectangles, in order, each fit the first of fresh pages of these shapes with room: the
+// replay of a plan on pages made up front.
+bool TextureAtlas::fitsOnPages(const std::vector<PixelRect>& shapes, const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<ShelfPacker> packers;
+    for (const PixelRect& shape : shapes) {
+        packers.emplace_back(shape.width, shape.height);
+        packers.back().allocate(1 + 2 * kBorder, 1 + 2 * kBorder);  // the white texel, as on a page
+    }
+    for (const auto& [width, height] : sizes) {
+        const auto placed = std::find_if(packers.begin(), packers.end(),
+                                         [&](ShelfPacker& packer) { return packer.allocate(width, height).has_value(); });
+        if (placed == packers.end()) return false;
+    }
+    return true;
+}
+
+// The last of `shapes` halved, the longer side first, for as long as the rectangles still fit.
+PixelRect TextureAtlas::smallestLastPage(std::vector<PixelRect> shapes, const std::vector<std::pair<int, int>>& sizes) {
+    for (;;) {
+        const PixelRect last = shapes.back();
+        PixelRect halves[2] = {{0, 0, last.width, last.height / 2}, {0, 0, last.width / 2, last.height}};
+        if (last.width > last.height) std::swap(halves[0], halves[1]);
+        bool shrunk = false;
+        for (const PixelRect& half : halves) {
+            if (half.width < kSmallestPageSide || half.height < kSmallestPageSide) continue;
+            shapes.back() = half;
+            if (fitsOnPages(shapes, sizes)) {
+                shrunk = true;
+                break;
+            }
+            shapes.back() = last;
+        }
+        if (!shrunk) return shapes.back();
+    }
+}
+
 // Places `width` x `height` on the first of `packers` with room, or on a page `addPage` adds (given
 // the shape for it); the packer's index and the place, or nothing when even a fresh page is too small.
 std::optional<std::pair<std::size_t, PixelRect>> TextureAtlas::placeForRepack(
@@ -409,6 +447,14 @@ bool TextureAtlas::compact(int roomWidth, int roomHeight) {
         if (!placeForRepack(planned, addScratch, item.width, item.height)) return false;
         if (shapes.size() > pageLimit) return false;
     }
+    // A page after the first holds what overflowed it: it need only be as large as that.
+    std::vector<std::pair<int, int>> sizes;
+    for (const Item& item : items) sizes.emplace_back(item.width, item.height);
+    if (shapes.size() > 1) {
+        shapes.back() = smallestLastPage(shapes, sizes);
+        newBytes = 0;
+        for (const PixelRect& shape : shapes) newBytes += static_cast<std::uint64_t>(shape.width) * shape.height * 4;
+    }
     if (withRoom ? newBytes >= baseline : shapes.size() >= old.size() && newBytes >= oldBytes) return false;
 
     GLint framebufferBefore = 0;
@@ -445,6 +491,9 @@ bool TextureAtlas::compact(int roomWidth, int roomHeight) {
         }
         if (room) packers[room->first]->release(room->second);  // free for the image that asked
     }
+    // An old page left attached would outlive its deletion: a texture attached to a framebuffer
+    // that is not bound stays alive, and with it a page's worth of memory.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebufferBefore));
     if (!readable) return false;
     for (Page* page : old) deletePage(page);
