@@ -350,9 +350,10 @@ bool TextureAtlas::fitsOnPages(const std::vector<PixelRect>& shapes, const std::
         packers.emplace_back(shape.width, shape.height);
         packers.back().allocate(1 + 2 * kBorder, 1 + 2 * kBorder);  // the white texel, as on a page
     }
-    for (const auto& [width, height] : sizes) {
-        const auto placed = std::find_if(packers.begin(), packers.end(),
-                                         [&](ShelfPacker& packer) { return packer.allocate(width, height).has_value(); });
+    for (const auto& size : sizes) {
+        const auto placed = std::find_if(packers.begin(), packers.end(), [&](ShelfPacker& packer) {
+            return packer.allocate(size.first, size.second).has_value();
+        });
         if (placed == packers.end()) return false;
     }
     return true;
