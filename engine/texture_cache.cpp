@@ -41,7 +41,8 @@ void makePlaceholder(Texture& texture) {
 }
 
 std::uint64_t pixelBytes(const Texture& texture) {
-    return static_cast<std::uint64_t>(texture.pixels.width) * static_cast<std::uint64_t>(texture.pixels.height) * 4;
+    return static_cast<std::uint64_t>(texture.pixels.width) *
+           static_cast<std::uint64_t>(texture.pixels.height) * 4;
 }
 
 double mib(std::uint64_t bytes) {

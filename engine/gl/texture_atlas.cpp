@@ -344,7 +344,8 @@ PixelRect TextureAtlas::shapeForRepack(std::size_t index, int width, int height)
 
 // Whether the rectangles, in order, each fit the first of fresh pages of these shapes with room: the
 // replay of a plan on pages made up front.
-bool TextureAtlas::fitsOnPages(const std::vector<PixelRect>& shapes, const std::vector<std::pair<int, int>>& sizes) {
+bool TextureAtlas::fitsOnPages(const std::vector<PixelRect>& shapes,
+                               const std::vector<std::pair<int, int>>& sizes) {
     std::vector<ShelfPacker> packers;
     for (const PixelRect& shape : shapes) {
         packers.emplace_back(shape.width, shape.height);
@@ -360,7 +361,8 @@ bool TextureAtlas::fitsOnPages(const std::vector<PixelRect>& shapes, const std::
 }
 
 // The last of `shapes` halved, the longer side first, for as long as the rectangles still fit.
-PixelRect TextureAtlas::smallestLastPage(std::vector<PixelRect> shapes, const std::vector<std::pair<int, int>>& sizes) {
+PixelRect TextureAtlas::smallestLastPage(std::vector<PixelRect> shapes,
+                                         const std::vector<std::pair<int, int>>& sizes) {
     for (;;) {
         const PixelRect last = shapes.back();
         PixelRect halves[2] = {{0, 0, last.width, last.height / 2}, {0, 0, last.width / 2, last.height}};
@@ -454,7 +456,8 @@ bool TextureAtlas::compact(int roomWidth, int roomHeight) {
     if (shapes.size() > 1) {
         shapes.back() = smallestLastPage(shapes, sizes);
         newBytes = 0;
-        for (const PixelRect& shape : shapes) newBytes += static_cast<std::uint64_t>(shape.width) * shape.height * 4;
+        for (const PixelRect& shape : shapes)
+            newBytes += static_cast<std::uint64_t>(shape.width) * shape.height * 4;
     }
     if (withRoom ? newBytes >= baseline : shapes.size() >= old.size() && newBytes >= oldBytes) return false;
 

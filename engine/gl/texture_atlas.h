@@ -90,9 +90,11 @@ class TextureAtlas {
     // Ids that are unknown (already removed, or from before abandon()) are ignored.
     void remove(TextureId id);
     // Lays the packed images out afresh (a copy on the GPU) when that takes fewer pages or fewer
-    // bytes (the last of several pages only as large as what it then holds, down to 256 x 256); with a room of `roomWidth` x `roomHeight` pixels, keeping a place free for an image of
-    // that size, when that takes fewer bytes than adding it now would. True when they moved: their
-    // slots changed (slotOf). Nothing moves when this GPU cannot read a page through a framebuffer.
+    // bytes, the last of several pages only as large as what it then holds (down to 256 x 256).
+    // With a room of `roomWidth` x `roomHeight` pixels it keeps a place free for an image of that
+    // size, and is done when that takes fewer bytes than adding the image now would. True when
+    // they moved: their slots changed (slotOf). Nothing moves when this GPU cannot read a page
+    // through a framebuffer.
     bool compact(int roomWidth = 0, int roomHeight = 0);
     // Where the image is now; id kNoTexture for an unknown id.
     TextureSlot slotOf(TextureId id) const;
@@ -120,8 +122,10 @@ class TextureAtlas {
     };
     static TextureSlot slotFor(TextureId id, const Entry& entry);
     PixelRect shapeForRepack(std::size_t index, int width, int height) const;
-    static bool fitsOnPages(const std::vector<PixelRect>& shapes, const std::vector<std::pair<int, int>>& sizes);
-    static PixelRect smallestLastPage(std::vector<PixelRect> shapes, const std::vector<std::pair<int, int>>& sizes);
+    static bool fitsOnPages(const std::vector<PixelRect>& shapes,
+                            const std::vector<std::pair<int, int>>& sizes);
+    static PixelRect smallestLastPage(std::vector<PixelRect> shapes,
+                                      const std::vector<std::pair<int, int>>& sizes);
     std::optional<std::pair<std::size_t, PixelRect>> placeForRepack(
         std::vector<ShelfPacker*>& packers, const std::function<void(const PixelRect&)>& addPage, int width,
         int height) const;

@@ -411,7 +411,8 @@ TEST_F(PixelTextures, OverTheBudgetWhatTheRunningScreenDoesNotDrawGoesFirst) {
     const auto screen = [&](std::initializer_list<const char*> images) {
         auto scene = Scene::create();
         for (const char* image : images) {
-            writeImage(image, 8, 8, {static_cast<std::uint8_t>(image[0]), static_cast<std::uint8_t>(image[1]), 0, 255});
+            writeImage(image, 8, 8,
+                       {static_cast<std::uint8_t>(image[0]), static_cast<std::uint8_t>(image[1]), 0, 255});
             scene->addChild(Sprite::create(image));
         }
         return scene;

@@ -310,11 +310,13 @@ TEST_F(SmallPageTest, CompactingMidFrameMakesRoomAndKeepsEveryQuadRight) {
     ASSERT_EQ(renderer_->atlas().pageCount(), 1u);
     ASSERT_GT(renderer_->memoryAfterUpload({30, 30}), onePage) << "no hole takes the large image";
     const Color4 first{40, 0, 215, 255};
-    const Color4 last = pixel([&] {
-        begin();
-        renderer_->drawQuad(spriteAt({0, 0, 10, 10}, kept.back()));
-        return finish();
-    }(), 5, 5);
+    const Color4 last = pixel(
+        [&] {
+            begin();
+            renderer_->drawQuad(spriteAt({0, 0, 10, 10}, kept.back()));
+            return finish();
+        }(),
+        5, 5);
 
     begin();
     renderer_->drawQuad(spriteAt({0, 0, 10, 10}, kept.front()));  // from its old place
