@@ -80,10 +80,11 @@ class TextureAtlas {
 
     // Pages made from now on suit images of `density` pixels per point (1 or 2). With the 2x set the
     // first page is twice as wide and a quarter higher (4096 x 2560 for 2048): a screen's 2x art
-    // (5.4 to 5.7 million pixels with its 2272 x 1280 background, for the table and each menu) fits
-    // one page on shelves and draws in one batch, in 40 MB (4096 x 2048 leaves the space beside the
-    // background to one row of images, and the menus no longer fit); later pages are the 1x size
-    // unless an image needs the large one. Empty pages go at the next upload.
+    // (5.4 to 5.7 million pixels with a 2272 x 1280 background for each menu, 6.7 million for the
+    // table with its 2848 x 1704 one) fits one page on shelves and draws in one batch, in 40 MB
+    // (4096 x 2048 leaves the space beside the background to one row of images, and the menus no
+    // longer fit); later pages are the 1x size unless an image needs the large one. Empty pages
+    // go at the next upload.
     void setDensity(int density);
     // Uploads the image; a slot with id kNoTexture (and a log line) when it cannot.
     TextureSlot add(const Image& image);

@@ -129,13 +129,37 @@ void drawFeltArea(Canvas& canvas) {
     drawChipStack(canvas, 1088, imageY(80), 26, 6, rgb(30, 30, 36));
 }
 
+// The table's layer is centred on screens of another shape (and scaled by 1.05 on wide ones), so
+// the background reaches past the design area with more of the dark wooden table: far enough for
+// a 21:9 phone and a 4:3 tablet. The design area, in the middle, is drawn exactly as on a 16:9
+// screen, where the surround falls outside the view.
+constexpr int kSurroundX = 144, kSurroundY = 106;
+
 void writeBackground(AssetWriter& out) {
-    Canvas canvas(kViewWidth, kViewHeight);
+    Canvas table(kViewWidth, kViewHeight);
     paintWood(
-        canvas, [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); }, 0, 0, kViewWidth,
+        table, [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); }, 0, 0, kViewWidth,
         kViewHeight, palette::kWoodDark, 3);
-    drawFeltArea(canvas);
-    drawScoreSide(canvas);
+    drawFeltArea(table);
+    drawScoreSide(table);
+
+    const int width = kViewWidth + 2 * kSurroundX, height = kViewHeight + 2 * kSurroundY;
+    Canvas canvas(width, height);
+    paintWood(
+        canvas, [=](cairo_t* c) { cairo_rectangle(c, 0, 0, width, height); }, 0, 0, width, height,
+        palette::kWoodDark, 4);
+    cairo_t* cr = canvas.cr();
+    // A soft shadow under the design area's edge, so the surround reads as the table top beyond it.
+    const auto area = [](cairo_t* c) { cairo_rectangle(c, kSurroundX, kSurroundY, kViewWidth, kViewHeight); };
+    Canvas shadow(width, height);
+    area(shadow.cr());
+    setColor(shadow.cr(), rgb(0, 0, 0, 0.8));
+    cairo_fill(shadow.cr());
+    blurSurface(shadow.surface(), 10);
+    cairo_set_source_surface(cr, shadow.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, table.surface(), kSurroundX, kSurroundY);
+    cairo_paint(cr);
     out.png("Play_BG.png", canvas);
 }
 
