@@ -42,12 +42,17 @@ std::vector<png_byte> straightRgba(cairo_surface_t* surface) {
 }
 
 // Writes 8-bit RGBA with light compression: the felt's grain does not compress, and the default
-// level spends most of the generation time on it for a few percent of size.
+// level spends most of the generation time on it for a few percent of size. An image without a
+// transparent pixel (the backgrounds) goes out as RGB, and every row with the "up" filter: both
+// decode faster than RGBA with adaptive filters (a full-screen background at 2x in about two thirds
+// of the time, which is most of a screen's first frame), and the files come out smaller.
 bool writePng(const std::string& path, int width, int height, const std::vector<png_byte>& rgba) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         rows[static_cast<std::size_t>(y)] =
@@ -57,10 +62,12 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_compression_level(png, 3);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
+        if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the rows stay RGBA; the alpha is dropped
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);
         ok = true;
