@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -47,5 +48,36 @@ public:
 private:
     bool enabled_ = true;
 };
+
+// Listeners that hand each kind of event to the target's public method of the same name, for the
+// kinds it has: onTouchesBegan, onTouchesMoved, onTouchesEnded, onTouchesCancelled; onKeyPressed,
+// onKeyReleased. A screen that handles its own touches and keys needs no wiring of its own.
+template <class Target>
+std::unique_ptr<TouchListener> touchListenerCalling(Target* target) {
+    using Touches = const std::vector<Touch>&;
+    auto listener = std::make_unique<TouchListener>();
+    constexpr bool began = requires(Touches t) { target->onTouchesBegan(t); };
+    constexpr bool moved = requires(Touches t) { target->onTouchesMoved(t); };
+    constexpr bool ended = requires(Touches t) { target->onTouchesEnded(t); };
+    constexpr bool cancelled = requires(Touches t) { target->onTouchesCancelled(t); };
+    static_assert(began || moved || ended || cancelled, "touchListenerCalling: no public touch method");
+    if constexpr (began) listener->onTouchesBegan = [target](Touches t) { target->onTouchesBegan(t); };
+    if constexpr (moved) listener->onTouchesMoved = [target](Touches t) { target->onTouchesMoved(t); };
+    if constexpr (ended) listener->onTouchesEnded = [target](Touches t) { target->onTouchesEnded(t); };
+    if constexpr (cancelled)
+        listener->onTouchesCancelled = [target](Touches t) { target->onTouchesCancelled(t); };
+    return listener;
+}
+
+template <class Target>
+std::unique_ptr<KeyListener> keyListenerCalling(Target* target) {
+    auto listener = std::make_unique<KeyListener>();
+    constexpr bool pressed = requires(KeyCode k) { target->onKeyPressed(k); };
+    constexpr bool released = requires(KeyCode k) { target->onKeyReleased(k); };
+    static_assert(pressed || released, "keyListenerCalling: no public key method");
+    if constexpr (pressed) listener->onKeyPressed = [target](KeyCode k) { target->onKeyPressed(k); };
+    if constexpr (released) listener->onKeyReleased = [target](KeyCode k) { target->onKeyReleased(k); };
+    return listener;
+}
 
 }  // namespace engine

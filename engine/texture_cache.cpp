@@ -101,13 +101,7 @@ Texture& TextureCache::entry(const std::string& imageName) {
     return result;
 }
 
-const TextureSlot& TextureCache::slotToDraw(const Texture* texture) {
-    static const TextureSlot none{};
-    const auto it = textures_.find(texture->name);
-    const bool ours = it != textures_.end() && it->second.get() == texture;
-    assert(ours && "slotToDraw: not a texture of this cache");
-    if (!ours) return none;
-    Texture& drawn = *it->second;
+const TextureSlot& TextureCache::slotToDraw(Texture& drawn) {
     drawn.drawnInFrame = frame_;
     if (drawn.slot.id == kNoTexture && !drawn.refused && !drawn.fromMemory && renderer_.wantsPixels())
         upload(drawn);
@@ -269,7 +263,7 @@ TextureHold::TextureHold(TextureCache& cache, const std::string& imageName)
 
 const TextureSlot& TextureHold::slotToDraw() const {
     static const TextureSlot none{};
-    return texture_ ? cache_->slotToDraw(texture_) : none;
+    return texture_ ? cache_->slotToDraw(*texture_) : none;
 }
 
 TextureHold::TextureHold(TextureHold&& other) noexcept : cache_(other.cache_), texture_(other.texture_) {

@@ -94,8 +94,6 @@ class TextureCache {
     // Never null; measured, not yet uploaded. The pointer stays valid while some TextureHold has the
     // image, else until the next releaseUnused(): what keeps an image on screen holds it.
     const Texture* get(const std::string& imageName);
-    // The slot to draw `texture` (one of this cache's) from, uploading it on its first drawing.
-    const TextureSlot& slotToDraw(const Texture* texture);
     // A texture made from pixels in memory (labels) of `density` pixels per point; replaces an
     // earlier one of the same key.
     const Texture* fromImage(const std::string& key, const Image& image, float density = 1);
@@ -127,6 +125,8 @@ class TextureCache {
     void addHolder(const Texture* texture);
     void dropHolder(const Texture* texture);
     Texture& entry(const std::string& imageName);
+    // The slot to draw `texture` from, uploading it on its first drawing (TextureHold::slotToDraw).
+    const TextureSlot& slotToDraw(Texture& texture);
     void makeRoom(Size pixels);
     void letGoOffScreen();
     // Lets the renderer lay its pages out afresh (keeping room for an image of `room` pixels when

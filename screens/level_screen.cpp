@@ -74,14 +74,8 @@ bool Level_Screen::init() {
     Bet_Level = 1;
     Bet_Row = 1;
 
-    auto touch = std::make_unique<engine::TouchListener>();
-    touch->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touch->onTouchesMoved = [this](const std::vector<engine::Touch>& t) { onTouchesMoved(t); };
-    touch->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    Touch_Listener = addTouchListener(std::move(touch));
-    auto key = std::make_unique<engine::KeyListener>();
-    key->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
-    Key_Listener = addKeyListener(std::move(key));
+    Touch_Listener = addTouchListener(engine::touchListenerCalling(this));
+    Key_Listener = addKeyListener(engine::keyListenerCalling(this));
 
     buildNodes();
     showStake();

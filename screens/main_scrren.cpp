@@ -53,12 +53,8 @@ std::unique_ptr<engine::Scene> Main_Scrren::createScene() {
 
 bool Main_Scrren::init() {
     using namespace screens;
-    auto touch = std::make_unique<engine::TouchListener>();
-    touch->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    addTouchListener(std::move(touch));
-    auto key = std::make_unique<engine::KeyListener>();
-    key->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
-    addKeyListener(std::move(key));
+    addTouchListener(engine::touchListenerCalling(this));
+    addKeyListener(engine::keyListenerCalling(this));
 
     // A full-screen background: stretched to cover the visible area on every screen shape.
     Background = addSprite(this, "mainscreen_Background.png", viewPoint(568, 320), "Background");

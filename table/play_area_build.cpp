@@ -54,14 +54,8 @@ bool Play_Area::init() {
     Mode_Name[3] = "PLAY RISK";
     for (int r = 1; r <= 6; ++r) Row_Slots[r - 1] = 7 - r;
 
-    auto touch = std::make_unique<engine::TouchListener>();
-    touch->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touch->onTouchesMoved = [this](const std::vector<engine::Touch>& t) { onTouchesMoved(t); };
-    touch->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    Touch_Listener = addTouchListener(std::move(touch));
-    auto key = std::make_unique<engine::KeyListener>();
-    key->onKeyReleased = [this](engine::KeyCode code) { onKeyReleased(code); };
-    Key_Listener = addKeyListener(std::move(key));
+    Touch_Listener = addTouchListener(engine::touchListenerCalling(this));
+    Key_Listener = addKeyListener(engine::keyListenerCalling(this));
 
     // "CLASSIC" is played without powers: every one counts as spent from the start.
     const bool noPowers = Which_Mode == 2;

@@ -128,5 +128,24 @@ TEST_F(Input, TheBackKeyReachesEnabledKeyListenersOnRelease) {
     EXPECT_EQ(keys, (std::vector<std::string>{"panel back", "scene back"}));
 }
 
+// A screen's own methods, by name: the kinds it has are wired, the others stay empty.
+struct DragOnlyScreen {
+    std::vector<std::string> heard;
+    void onTouchesMoved(const std::vector<Touch>&) { heard.push_back("moved"); }
+    void onTouchesEnded(const std::vector<Touch>&) { heard.push_back("ended"); }
+    void onKeyReleased(KeyCode) { heard.push_back("released"); }
+};
+
+TEST_F(Input, ListenersCallingAScreensMethodsWireTheKindsItHas) {
+    DragOnlyScreen target;
+    scene->addTouchListener(touchListenerCalling(&target));
+    scene->addKeyListener(keyListenerCalling(&target));
+    engine->touchesBegan({pixel(1, 10, 10)});
+    engine->touchesMoved({pixel(1, 20, 10)});
+    engine->touchesEnded({pixel(1, 20, 10)});
+    engine->keyReleased(KeyCode::Back);
+    EXPECT_EQ(target.heard, (std::vector<std::string>{"moved", "ended", "released"}));
+}
+
 }  // namespace
 }  // namespace engine::test

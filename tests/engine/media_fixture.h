@@ -109,11 +109,12 @@ class MediaTest : public ::testing::Test {
     }
 
     DrawContext context() { return DrawContext{renderer}; }
-    // The image's texture as it stands after its first drawing (which uploads it).
+    // The image's texture as it stands after its first drawing (which uploads it); it stays until
+    // the cache's next releaseUnused().
     const Texture* drawn(const std::string& image) {
-        const Texture* texture = engine->textures().get(image);
-        engine->textures().slotToDraw(texture);
-        return texture;
+        const TextureHold hold(engine->textures(), image);
+        hold.slotToDraw();
+        return hold.get();
     }
 
     static constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

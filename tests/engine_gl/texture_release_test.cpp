@@ -4,24 +4,18 @@
 // atlas lays what is left out afresh after a screen went), and a lost context after all that still
 // comes back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/gl/egl_offscreen.h"
-#include "engine/gl/gles2_renderer.h"
-#include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "tests/engine_gl/quarters_engine.h"
 
-namespace engine {
+namespace engine::test {
 namespace {
 
-constexpr int kSide = 64;
 constexpr float kFrame = 1 / 60.0f;
 // Small pages, so that two screens of panels do not fit on one.
 constexpr int kPageSize = 256;
@@ -32,51 +26,18 @@ Image solid(int width, int height, Color4 c) {
     return image;
 }
 
-// Quarters: red top left, green top right, blue bottom left, white bottom right.
-Image quarters() {
-    Image image{kSide, kSide, {}};
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool top = y < kSide / 2, left = x < kSide / 2;
-            const Color4 c = top ? (left ? Color4{255, 0, 0, 255} : Color4{0, 255, 0, 255})
-                                 : (left ? Color4{0, 0, 255, 255} : Color4{255, 255, 255, 255});
-            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    return image;
-}
-
-class TextureRelease : public ::testing::Test {
+class TextureRelease : public QuartersEngineTest {
   protected:
     void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("farkle-release-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        ASSERT_TRUE(savePng((folder_ / "quarters.png").string(), quarters()));
         // Three screens of two panels each; two panels fill most of a page.
         for (int screen = 1; screen <= 3; ++screen) {
             for (int panel = 1; panel <= 2; ++panel)
-                ASSERT_TRUE(savePng(panelPath(screen, panel), solid(150, 100, {40, 80, 120, 255})));
+                ASSERT_TRUE(
+                    savePng(assetFolder.file(panelName(screen, panel)), solid(150, 100, {40, 80, 120, 255})));
         }
-        offscreen_ = EglOffscreen::create(kSide, kSide);
-        ASSERT_TRUE(offscreen_) << "no offscreen GL ES 2 context (Mesa's EGL is needed)";
-        auto renderer = std::make_unique<Gles2Renderer>(kPageSize);
-        renderer_ = renderer.get();
-        Services services;
-        services.assetRoot = folder_.string();
-        services.framePixels = {kSide, kSide};
-        services.renderer = std::move(renderer);
-        engine_ = std::make_unique<Engine>(std::move(services));
-    }
-    void TearDown() override {
-        engine_.reset();
-        offscreen_.reset();
-        std::filesystem::remove_all(folder_);
+        startEngine(kPageSize);
     }
 
-    std::string panelPath(int screen, int panel) const {
-        return (folder_ / panelName(screen, panel)).string();
-    }
     static std::string panelName(int screen, int panel) {
         return "Panel_" + std::to_string(screen) + "_" + std::to_string(panel) + ".png";
     }
@@ -86,7 +47,7 @@ class TextureRelease : public ::testing::Test {
         auto scene = Scene::create();
         for (int panel = 1; panel <= 2; ++panel)
             scene->addChild(Sprite::create(panelName(number, panel)), -1);
-        scene->addChild(Sprite::create("quarters.png"))->setPosition(kSide / 2.0f, kSide / 2.0f);
+        scene->addChild(quartersSprite());
         return scene;
     }
 
@@ -99,24 +60,6 @@ class TextureRelease : public ::testing::Test {
     }
     void rememberId(const std::string& image) { ids_[image] = engine_->textures().get(image)->slot.id; }
 
-    Color4 drawnAt(int x, int yFromTop) {
-        engine_->frame(kFrame);
-        Image frame;
-        EXPECT_TRUE(renderer_->readPixels(frame));
-        const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(yFromTop) * frame.width + x) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-    void expectQuarters() {
-        EXPECT_EQ(drawnAt(8, 8), (Color4{255, 0, 0, 255}));
-        EXPECT_EQ(drawnAt(56, 8), (Color4{0, 255, 0, 255}));
-        EXPECT_EQ(drawnAt(8, 56), (Color4{0, 0, 255, 255}));
-        EXPECT_EQ(drawnAt(56, 56), (Color4{255, 255, 255, 255}));
-    }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<EglOffscreen> offscreen_;
-    Gles2Renderer* renderer_ = nullptr;
-    std::unique_ptr<Engine> engine_;
     std::map<std::string, TextureId> ids_;
 };
 
@@ -192,15 +135,11 @@ TEST_F(TextureRelease, PagesDoNotGrowOverScreenChangesAndALostContextStillComesB
         expectQuarters();  // moved on the GPU, drawn from its new place
     }
 
-    renderer_->notifyContextLost();
-    offscreen_.reset();
-    offscreen_ = EglOffscreen::create(kSide, kSide);
-    ASSERT_TRUE(offscreen_);
-    engine_->reloadTextures();
+    loseContext();
     expectQuarters();
     EXPECT_EQ(renderer_->atlas().pageCount(), 1u);
     EXPECT_EQ(engine_->textures().count(), 3u) << "the running screen's two panels and the quarters";
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::test
