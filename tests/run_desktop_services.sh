@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# The buttons are "X Y" pairs, split into two arguments where they are clicked.
+# shellcheck disable=SC2086
 # The desktop host's own dialogs and its demo video in a real window under Xvfb, reached through the
 # game's own screens with real mouse and key events (xdotool): splash, home, play, the mode screen's
 # video button, watch now. Each case reads its outcome from what the game logged (the video's
@@ -6,14 +8,8 @@
 # usage: run_desktop_services.sh FARKLE ASSETS WORK_DIR
 set -uo pipefail
 farkle=$1 assets=$2 work=$3
-if [ -z "${FARKLE_UNDER_XVFB:-}" ]; then
-  exec env FARKLE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-export SDL_AUDIODRIVER=dummy
-# SDL's system libraries (D-Bus, the GL driver) keep allocations until exit; the headless tests
-# check the game's own code for leaks.
-export ASAN_OPTIONS=detect_leaks=0
+# shellcheck source=tests/desktop_window.sh
+source "$(dirname "$0")/desktop_window.sh"
 rm -rf "$work" && mkdir -p "$work"
 
 # The dialogs' and the video's buttons in window pixels: the window is 1136x640, one pixel a design
@@ -65,18 +61,6 @@ finish() {
   return $status
 }
 
-click() {
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --name '^Farkle$' | head -n 1)
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$wid" $1 click 1
-}
-
-press_escape() {
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --name '^Farkle$' | head -n 1)
-  xdotool mousemove --window "$wid" 5 5 windowfocus --sync "$wid" key Escape
-}
 
 # click_until TEXT SECONDS BUTTON...: clicks the buttons in turn, a little apart, until the log has
 # the text. The screens lock their touches for a while after they open; clicking on until the game
@@ -89,7 +73,7 @@ click_until() {
     grep -qF -- "$text" "$log" && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     for button in "$@"; do
-      click "$button"
+      click_at $button
       sleep 0.4
     done
   done
@@ -102,7 +86,7 @@ back_until() {
   while [ $SECONDS -lt $end ]; do
     grep -qF -- "$1" "$log" && return 0
     kill -0 "$pid" 2>/dev/null || return 1
-    press_escape
+    escape_key
     sleep 0.5
   done
   grep -qF -- "$1" "$log"
@@ -146,7 +130,7 @@ expect_log "video offer: the video this screen asked for ended with rewardAdStat
 start admob_closed
 to_video "demo ads: admob.show rewarded" && {
   sleep 1
-  click "$close_button"
+  click_at $close_button
   wait_for "rewardAdStatus" 10 || fail "no outcome"
 }
 quit || fail "exit status $?"
@@ -161,7 +145,7 @@ store_text='{"rewardAdSequence_counter":"1","rewardAdSequence_1":"UNITY"}'
 start unity_watched
 to_video "demo ads: unity.show rewardedVideo" && {
   sleep 1
-  press_escape
+  escape_key
   wait_for "rewardAdStatus" 10 || fail "no outcome"
 }
 quit || fail "exit status $?"
@@ -175,7 +159,7 @@ store_text=
 start exit_yes
 back_until "host: showExitPop" 30 || fail "no exit question"
 sleep 0.5
-click "$yes_button"
+click_at $yes_button
 finish || fail "exit status $?"
 expect_log "host: exit question answered Yes"
 expect_log "desktop: closing at the player's request"
@@ -184,7 +168,7 @@ expect_log "desktop: closing at the player's request"
 start exit_no --quit-after 12
 back_until "host: showExitPop" 30 || fail "no exit question"
 sleep 0.5
-click "$no_button"
+click_at $no_button
 finish || fail "exit status $?"
 expect_log "host: exit question answered No"
 expect_log "desktop: closing after"
@@ -194,7 +178,7 @@ expect_log "desktop: closing after"
 start network_back --offline
 click_until "host: showNetworkErrorMessage" 60 "$play_button" "$video_button" || fail "no network message"
 sleep 0.5
-press_escape
+escape_key
 wait_for "host: network message closed" 5 || fail "the message stayed"
 quit || fail "exit status $?"
 refute_log "demo ads: admob.show"
@@ -202,7 +186,7 @@ refute_log "demo ads: admob.show"
 start network_ok --offline
 click_until "host: showNetworkErrorMessage" 60 "$play_button" "$video_button" || fail "no network message"
 sleep 0.5
-click "$ok_button"
+click_at $ok_button
 wait_for "host: network message closed" 5 || fail "the message stayed"
 quit || fail "exit status $?"
 

@@ -6,13 +6,8 @@
 # usage: run_desktop_replay.sh FARKLE ASSETS WORK_DIR
 set -uo pipefail
 farkle=$1 assets=$2 work=$3
-if [ -z "${FARKLE_UNDER_XVFB:-}" ]; then
-  exec env FARKLE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-export SDL_AUDIODRIVER=dummy
-# SDL's system libraries keep allocations until exit; the headless tests check the game for leaks.
-export ASAN_OPTIONS=detect_leaks=0
+# shellcheck source=tests/desktop_window.sh
+source "$(dirname "$0")/../desktop_window.sh"
 rm -rf "$work" && mkdir -p "$work"
 log="$work/window.log" recording="$work/session.scn"
 
@@ -32,15 +27,9 @@ wait_for() {
   return 1
 }
 
-window() { xdotool search --sync --onlyvisible --name '^Farkle$' | head -n 1; }
-# click X Y: window pixels (the window is 1136x640, one pixel a design point, y from the top).
-click() { xdotool mousemove --window "$(window)" "$1" "$2" click 1; sleep "${3:-1.5}"; }
-back_key() {
-  local wid
-  wid=$(window)
-  xdotool mousemove --window "$wid" 5 5 windowfocus --sync "$wid" key Escape
-  sleep 1.5
-}
+# click X Y [PAUSE]: a click, then time for the screen to answer.
+click() { click_at "$1" "$2"; sleep "${3:-1.5}"; }
+back_key() { escape_key; sleep 1.5; }
 drag() {
   local wid
   wid=$(window)
