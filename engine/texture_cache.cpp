@@ -108,15 +108,15 @@ const TextureSlot& TextureCache::slotToDraw(Texture& drawn) {
     return drawn.slot;
 }
 
-// Nothing has drawn it yet: the header gives the size at a fraction of the cost of the pixels. A 2x
+// Nothing has drawn it yet: the header (of whichever format the file is) gives the size at a fraction of the cost of the pixels. A 2x
 // file whose header is unreadable gives way to the 1x one, as it does when decoding.
 void TextureCache::measure(Texture& texture) {
     if (texture.placeholder) return;  // stays one: its miss has been logged
     const auto found = locate(texture.name);
-    std::optional<Size> size = found ? readPngSize(found->path) : std::nullopt;  // logs a corrupt file
+    std::optional<Size> size = found ? readImageSize(found->path) : std::nullopt;  // logs a corrupt file
     float density = found ? found->density : 1;
     if (!size && found && density == 2) {
-        if (const auto path = assets_.find(texture.name)) size = readPngSize(*path);
+        if (const auto path = assets_.find(texture.name)) size = readImageSize(*path);
         density = 1;
     }
     if (size) {
@@ -133,14 +133,19 @@ void TextureCache::measure(Texture& texture) {
 void TextureCache::upload(Texture& texture) {
     std::optional<Image> image;
     float density = 1;
+    texture.path.clear();
     if (const auto found = texture.placeholder ? std::nullopt : locate(texture.name)) {
         // A 2x file that measuring found unreadable is not read again: the 1x one stands in.
         if (found->density == 1 || texture.density == 2) {
-            image = loadPng(found->path);  // logs a corrupt file
+            image = loadImage(found->path);  // logs a corrupt file
             density = found->density;
+            if (image) texture.path = found->path;
         }
         if (!image && found->density == 2) {
-            if (const auto path = assets_.find(texture.name)) image = loadPng(*path);
+            if (const auto path = assets_.find(texture.name)) {
+                image = loadImage(*path);
+                if (image) texture.path = *path;
+            }
             density = 1;
         }
     }
@@ -324,6 +329,14 @@ bool TextureCache::chooseSet() {
     density_ = wanted;
     renderer_.setImageDensity(wanted);
     return true;
+}
+
+std::vector<std::string> TextureCache::uploadedFiles() const {
+    std::vector<std::string> files;
+    for (const auto& [name, texture] : textures_) {
+        if (texture->slot.id != kNoTexture && !texture->path.empty()) files.push_back(texture->path);
+    }
+    return files;
 }
 
 std::uint64_t TextureCache::bytesInUse() const {

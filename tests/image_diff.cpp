@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: farkle_image_diff ACTUAL.png REFERENCE.png [--write]\n");
         return 2;
     }
-    auto actual = engine::loadPng(argv[1]);
+    auto actual = engine::loadImage(argv[1]);
     if (!actual) {
         std::fprintf(stderr, "cannot read the screenshot %s\n", argv[1]);
         return 1;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     auto reduced = reduce(*actual);
     if (argc > 3 && std::string(argv[3]) == "--write") return engine::savePng(argv[2], reduced) ? 0 : 1;
 
-    auto reference = engine::loadPng(argv[2]);
+    auto reference = engine::loadImage(argv[2]);
     if (!reference) {
         std::fprintf(stderr, "no reference picture %s (write it with --write after looking at %s)\n", argv[2], argv[1]);
         return 1;

@@ -132,9 +132,9 @@ struct Score {
 // One image of the pack: its 1x and 2x versions drawn on the screen against the generator's.
 std::optional<Score> measureImage(const std::string& assets, const std::string& references, const std::string& name,
                                   int width, int height, float scale) {
-    const auto oneX = engine::loadPng(assets + "/" + name);
-    const auto twoX = engine::loadPng(assets + "/2x/" + name);
-    const auto reference = engine::loadPng(references + "/" + name);
+    const auto oneX = engine::loadImage(assets + "/" + name);
+    const auto twoX = engine::loadImage(assets + "/2x/" + name);
+    const auto reference = engine::loadImage(references + "/" + name);
     if (!oneX || !twoX || !reference) return std::nullopt;
     const engine::Size points(static_cast<float>(oneX->width), static_cast<float>(oneX->height));
     const int x = 100, y = 100;
