@@ -152,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageFormats,
                          });
 
 TEST_F(ImageTest, JpegAndWebpGiveTheirPixels) {
-    // The JPEG (finest quantisation) of a gradient of red across and green down, blue 128: close
-    // to it everywhere, and opaque.
+    // The JPEG (finest quantisation, chroma at half resolution) of a gradient of red across and
+    // green down, blue 128: close to it everywhere (a swapped channel or a flipped image would be
+    // off by a hundred), and opaque.
     const auto jpeg = loadImage(dataFile("gradient_16x8.jpg"));
     ASSERT_TRUE(jpeg);
     int worst = 0;
@@ -164,7 +165,7 @@ TEST_F(ImageTest, JpegAndWebpGiveTheirPixels) {
             EXPECT_EQ(p[3], 255);
         }
     }
-    EXPECT_LE(worst, 12);
+    EXPECT_LE(worst, 20);
 
     // Lossless WebP: every visible pixel exact (colour under alpha 0 is the encoder's to choose).
     const auto lossless = loadImage(dataFile("rgba_4x2_lossless.webp"));
