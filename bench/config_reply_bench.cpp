@@ -78,9 +78,11 @@ BENCHMARK(BM_MediatorCreationToOrdersSaved)->UseManualTime()->Unit(benchmark::kM
 // A reply whose three lists hold `entries` names each.
 std::string replyWithEntries(std::int64_t entries) {
     std::string list;
-    for (std::int64_t i = 0; i < entries; ++i) list += std::string(i == 0 ? "" : ", ") + R"({"ad_name": "UNITY", "ad_id": "u"})";
-    return R"({"ads": {"adTimer": "25", "intertialAdSequence": [)" + list + R"(], "bannerAdSequence": [)" + list +
-           R"(], "rewardedAdSequence": [)" + list + "]}}";
+    for (std::int64_t i = 0; i < entries; ++i) {
+        list += std::string(i == 0 ? "" : ", ") + R"({"ad_name": "UNITY", "ad_id": "u"})";
+    }
+    return R"({"ads": {"adTimer": "25", "intertialAdSequence": [)" + list + R"(], "bannerAdSequence": [)" +
+           list + R"(], "rewardedAdSequence": [)" + list + "]}}";
 }
 
 // Counts the flushes that reach the file.
@@ -95,7 +97,8 @@ class CountingFileStore : public engine::FileStore {
 };
 
 void BM_ReplySavedToTheStoreFile(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "farkle-config-save-bench-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "farkle-config-save-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("cannot make a temporary folder");
         return;

@@ -105,12 +105,14 @@ std::string trustedAuthorities(const HttpSettings& settings) {
     if (systemBundle.empty()) {
         if (CURL* easy = curl_easy_init()) {
             char* builtIn = nullptr;
-            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr) systemBundle = builtIn;
+            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
+                systemBundle = builtIn;
             curl_easy_cleanup(easy);
         }
     }
     std::string authorities = systemBundle.empty() ? std::string() : readFileText(systemBundle);
-    if (authorities.empty() && !systemBundle.empty()) log("http: cannot read the system's certificate bundle '%s'", systemBundle.c_str());
+    if (authorities.empty() && !systemBundle.empty())
+        log("http: cannot read the system's certificate bundle '%s'", systemBundle.c_str());
     if (!settings.caFile.empty()) {
         const std::string extra = readFileText(settings.caFile);
         if (extra.empty()) log("http: cannot read the certificate authority '%s'", settings.caFile.c_str());
@@ -163,7 +165,9 @@ class CurlHttpClient : public HttpClient {
 };
 
 CurlHttpClient::CurlHttpClient(HttpSettings settings)
-    : settings_(std::move(settings)), trustedAuthorities_(trustedAuthorities(settings_)), multi_(curl_multi_init()) {
+    : settings_(std::move(settings)),
+      trustedAuthorities_(trustedAuthorities(settings_)),
+      multi_(curl_multi_init()) {
     if (multi_ == nullptr) {
         log("http: libcurl could not be set up; every request will fail");
         return;
@@ -272,7 +276,8 @@ void CurlHttpClient::start(std::uint64_t id, HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!trustedAuthorities_.empty()) {
-        curl_blob authorities{const_cast<char*>(trustedAuthorities_.data()), trustedAuthorities_.size(), CURL_BLOB_NOCOPY};
+        curl_blob authorities{const_cast<char*>(trustedAuthorities_.data()), trustedAuthorities_.size(),
+                              CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
     }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);

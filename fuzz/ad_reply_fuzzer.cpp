@@ -75,7 +75,8 @@ void deliverReply(engine::Engine& engine) {
     engine.http().pump();
     require(store.flushCount() - flushesBefore <= 1, "a reply is saved in one flush");
     if (!replySucceeded()) {
-        require(currentLists() == before && AD_SHOW_COUNTER == counterBefore, "a refused reply changes no order");
+        require(currentLists() == before && AD_SHOW_COUNTER == counterBefore,
+                "a refused reply changes no order");
         require(store.entries() == savedBefore, "a refused reply writes nothing");
     }
     checkSavedOrders(store);

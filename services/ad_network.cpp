@@ -146,8 +146,8 @@ void AdNetwork::restoreOrders() {
             writeOrder(order);
             changed = true;
         } else if (order.list->size() != static_cast<std::size_t>(counter)) {
-            engine::log("ad configuration: %s holds %d, but %zu entries are kept; saved again", counterKey(order).c_str(),
-                        counter, order.list->size());
+            engine::log("ad configuration: %s holds %d, but %zu entries are kept; saved again",
+                        counterKey(order).c_str(), counter, order.list->size());
             writeOrder(order);
             changed = true;
         }
@@ -160,7 +160,8 @@ void AdNetwork::restoreOrders() {
 void AdNetwork::getAdValues() {
     // The reply decides which networks are asked for videos, so it is never taken over plain HTTP.
     if (!isHttpsAddress(configServer())) {
-        engine::log("ad configuration: the server address \"%s\" is not https; no request is sent", configServer().c_str());
+        engine::log("ad configuration: the server address \"%s\" is not https; no request is sent",
+                    configServer().c_str());
         return;
     }
     engine::HttpRequest request;
@@ -189,7 +190,8 @@ void AdNetwork::onHttpRequestCompleted(const engine::HttpResponse& response) {
             for (const char* name : {"intertialAdSequence", "bannerAdSequence", "rewardedAdSequence"}) {
                 const engine::Json* entries = engine::findMember(*ads, name);
                 if (entries && entries->is_array() && entries->size() > kLongestOrder) {
-                    engine::log("ad configuration: the reply's %s has %zu entries, more than %zu; keeping the saved orders",
+                    engine::log("ad configuration: the reply's %s has %zu entries, more than %zu; keeping "
+                                "the saved orders",
                                 name, entries->size(), kLongestOrder);
                     failed = true;
                     break;
@@ -274,7 +276,8 @@ bool AdNetwork::tryRewardEntry(const std::string& entry) {
     if (entry == "UNITY") return showUnityRewardAd();
     // A name no network answers to fails like any other try; waiting on it would leave the player on
     // the loading overlay for ever.
-    engine::log("reward order entry %u \"%s\" names no network; trying the next", rewardAdIndex, entry.c_str());
+    engine::log("reward order entry %u \"%s\" names no network; trying the next", rewardAdIndex,
+                entry.c_str());
     return false;
 }
 

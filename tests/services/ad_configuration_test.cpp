@@ -75,8 +75,9 @@ TEST_F(AdConfiguration, AFirstStartWithoutNetworkSavesAndUsesTheBuiltInOrders) {
     EXPECT_EQ(rewardAdSequence, (Order{"ADMOB", "UNITY", "APPLOVIN"}));
     // All of it in one flush: a kill can never leave a counter without its entries.
     EXPECT_EQ(store_->flushes, (std::vector<std::string>{
-                                   "AD_SHOW_COUNTER=35 + bannerAdSequence_1=ADMOB + bannerAdSequence_2=APPLOVIN + "
-                                   "bannerAdSequence_counter=2 + intertialAdSequence_1=ADMOB + "
+                                   "AD_SHOW_COUNTER=35 + bannerAdSequence_1=ADMOB + "
+                                   "bannerAdSequence_2=APPLOVIN + bannerAdSequence_counter=2 + "
+                                   "intertialAdSequence_1=ADMOB + "
                                    "intertialAdSequence_2=UNITY + intertialAdSequence_3=APPLOVIN + "
                                    "intertialAdSequence_counter=3 + rewardAdSequence_1=ADMOB + "
                                    "rewardAdSequence_2=UNITY + rewardAdSequence_3=APPLOVIN + "
@@ -152,6 +153,8 @@ TEST_F(AdConfiguration, ACounterBeyondTheSavedEntriesOrTheBoundIsBroughtDownAndS
     withGap["rewardAdSequence_counter"] = "3";
     withGap.erase("rewardAdSequence_2");
     withGap["rewardAdSequence_3"] = "STARTAPP";
+    Saved oneMore = kSavedOrders;
+    oneMore["rewardAdSequence_counter"] = "3";
     Saved noEntries = kSavedOrders;
     noEntries["rewardAdSequence_counter"] = "5";
     noEntries.erase("rewardAdSequence_1");
@@ -163,8 +166,7 @@ TEST_F(AdConfiguration, ACounterBeyondTheSavedEntriesOrTheBoundIsBroughtDownAndS
         Order restored;
     };
     const Case cases[] = {
-        {"one more than there are entries", [] { Saved s = kSavedOrders; s["rewardAdSequence_counter"] = "3"; return s; }(),
-         kSavedReward},
+        {"one more than there are entries", oneMore, kSavedReward},
         {"far above the bound and the entries", fortyEntries, firstThirtyTwo},
         {"a missing entry ends the order", withGap, Order{"UNITY"}},
         {"no entry at all: the built-in order", noEntries, Order{"ADMOB", "UNITY", "APPLOVIN"}},
@@ -222,8 +224,9 @@ TEST_F(AdConfiguration, AGoodReplyIsSavedInOneFlush) {
     startGame(kSavedOrders, httpReply(200, kGoodReply));
     // Counter, lists and entries together: a kill leaves either the old orders or the new ones.
     EXPECT_EQ(store_->flushes, (std::vector<std::string>{
-                                   "AD_SHOW_COUNTER=25 + bannerAdSequence_1=ADMOB + bannerAdSequence_counter=1 + "
-                                   "intertialAdSequence_1=UNITY + intertialAdSequence_2=ADMOB + "
+                                   "AD_SHOW_COUNTER=25 + bannerAdSequence_1=ADMOB + "
+                                   "bannerAdSequence_counter=1 + intertialAdSequence_1=UNITY + "
+                                   "intertialAdSequence_2=ADMOB + "
                                    "intertialAdSequence_counter=2 + rewardAdSequence_1=APPLOVIN + "
                                    "rewardAdSequence_2=STARTAPP + rewardAdSequence_3=ADMOB + "
                                    "rewardAdSequence_counter=3",
@@ -257,7 +260,9 @@ std::string padded(std::string reply, std::size_t size) {
 // A reply whose reward list holds `count` entries.
 std::string withRewardEntries(std::size_t count) {
     std::string entries;
-    for (std::size_t i = 0; i < count; ++i) entries += std::string(i == 0 ? "" : ", ") + R"({"ad_name": "UNITY"})";
+    for (std::size_t i = 0; i < count; ++i) {
+        entries += std::string(i == 0 ? "" : ", ") + R"({"ad_name": "UNITY"})";
+    }
     return R"({"ads": {"adTimer": "25", "rewardedAdSequence": [)" + entries + "]}}";
 }
 
@@ -337,14 +342,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kSavedIntertial, kSavedReward, 20, true},
         ReplyCase{"json_that_is_not_an_object", httpReply(200, R"([{"ads": {"adTimer": "9"}}])"), false,
                   kSavedBanner, kSavedIntertial, kSavedReward, 20, true},
-        ReplyCase{"body_at_the_bound", httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes)), true,
-                  {"ADMOB"}, {"UNITY", "ADMOB"}, {"APPLOVIN", "STARTAPP", "ADMOB"}, 25},
-        ReplyCase{"body_over_the_bound", httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes + 1)),
-                  false, kSavedBanner, kSavedIntertial, kSavedReward, 20, true},
+        ReplyCase{"body_at_the_bound", httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes)),
+                  true, {"ADMOB"}, {"UNITY", "ADMOB"}, {"APPLOVIN", "STARTAPP", "ADMOB"}, 25},
+        ReplyCase{"body_over_the_bound",
+                  httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes + 1)), false, kSavedBanner,
+                  kSavedIntertial, kSavedReward, 20, true},
         ReplyCase{"list_at_the_bound", httpReply(200, withRewardEntries(AdNetwork::kLongestOrder)), true,
                   kSavedBanner, kSavedIntertial, Order(AdNetwork::kLongestOrder, "UNITY"), 25},
-        ReplyCase{"list_over_the_bound", httpReply(200, withRewardEntries(AdNetwork::kLongestOrder + 1)), false,
-                  kSavedBanner, kSavedIntertial, kSavedReward, 20, true}),
+        ReplyCase{"list_over_the_bound", httpReply(200, withRewardEntries(AdNetwork::kLongestOrder + 1)),
+                  false, kSavedBanner, kSavedIntertial, kSavedReward, 20, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdConfiguration, AReplyAfterTheMediatorIsGoneFindsNobody) {

@@ -189,7 +189,8 @@ TEST_F(DeviceServices, VolumesGoDownAlwaysAndComeBackOnlyWithMusicOnAndAsTheSoun
                           {false, true, 0.0f, 0.001f},
                           {false, false, 0.0f, 0.001f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.musicOn ? "music on" : "music off") + (c.soundOn ? ", sound on" : ", sound off"));
+        SCOPED_TRACE(std::string(c.musicOn ? "music on" : "music off") +
+                     (c.soundOn ? ", sound on" : ", sound off"));
         isMusicOn = c.musicOn;
         isSoundOn = c.soundOn;
         audio_->setMusicVolume(0.6f);  // what the home screen sets

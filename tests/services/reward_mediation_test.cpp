@@ -227,7 +227,9 @@ TEST_F(RewardMediation, AHostFailureWithNoVideoSoughtIsIgnoredWithOneLogLine) {
         EXPECT_TRUE(platform_->alerts.empty()) << "no alert for a video nobody asked for";
         EXPECT_EQ(network_->rewardAdStatus, c.status);
         EXPECT_EQ(network_->rewardAdIndex, 0u);
-        EXPECT_EQ(logLines, std::vector<std::string>{"rewardAdFailedCallback: no rewarded video is being sought; ignored"});
+        const std::vector<std::string> ignored = {
+            "rewardAdFailedCallback: no rewarded video is being sought; ignored"};
+        EXPECT_EQ(logLines, ignored);
     }
 }
 

@@ -76,8 +76,8 @@ std::string headerValue(const std::string& head, const std::string& name) {
 std::string replyText(const Reply& reply) {
     const std::string length =
         reply.sendLength ? "Content-Length: " + std::to_string(reply.body.size()) + "\r\n" : std::string();
-    return "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType + "\r\n" +
-           length + "Connection: close\r\n" + reply.headers + "\r\n" + reply.body;
+    return "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType +
+           "\r\n" + length + "Connection: close\r\n" + reply.headers + "\r\n" + reply.body;
 }
 
 enum class ReadResult { Complete, Gone, Malformed };
