@@ -1,7 +1,10 @@
 #include "strategy/solver.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace strategy {
 
@@ -85,12 +88,19 @@ double TurnValues::throwValue(int t, const ThrowKind& kind, int h, unsigned pw) 
         value += group.chance * best;
     }
     double farkle = next(banked_, pw);
-    if (pw & kSecondChance) {
-        const unsigned rest = pw & ~kSecondChance;
-        const double again = kind.joker ? jokerThrow(rest) : values_[at(t, kThrowSlot + kind.dice - 1, h, rest)];
-        farkle = std::max(farkle, again);
-    }
+    if (pw & kSecondChance) farkle = std::max(farkle, secondChance(t, kind, h, pw & ~kSecondChance));
     return value + offers.farkle * farkle;
+}
+
+// A forgiven Farkle leaves the throw's dice to throw again, and the bank and the double as they
+// were before it (a throw right after a free roll has no double offered).
+double TurnValues::secondChance(int t, const ThrowKind& kind, int h, unsigned rest) const {
+    if (kind.joker) return jokerThrow(rest);
+    double best = values_[at(t, kThrowSlot + kind.dice - 1, h, rest)];
+    if (t >= kBankUnits) best = std::max(best, bank(t, rest));
+    const bool afterFreeRoll = kind.dice == 6 && t > 0;
+    if ((rest & kDouble) && t >= kDoubleUnits && !afterFreeRoll) best = std::max(best, doubled(t, rest));
+    return best;
 }
 
 double TurnValues::jokerThrow(unsigned pw) const {
@@ -153,6 +163,19 @@ double TurnValues::keeping(int roundPoints, int dice, int helpThrows, unsigned p
     return afterChoice(std::min(units(roundPoints), cap_), dice, helpState(helpThrows), powers & powers_, choice);
 }
 
+double TurnValues::banking(int roundPoints, unsigned powers) const {
+    return bank(units(roundPoints), powers & powers_);
+}
+
+double TurnValues::doubling(int roundPoints, unsigned powers) const {
+    return doubled(units(roundPoints), powers & powers_);
+}
+
+double TurnValues::freeRolling(int roundPoints, int helpThrows, unsigned powers) const {
+    const int t = units(roundPoints);
+    return freeRolled(std::min(t, cap_), helpState(helpThrows + 1), t >= kBankUnits, powers & powers_ & ~kFreeRollPower);
+}
+
 Move TurnValues::afterKeeping(int roundPoints, int diceLeft, int helpThrows, unsigned powers) const {
     const int t = units(roundPoints);
     const int h = helpState(helpThrows);
@@ -184,8 +207,9 @@ bool TurnValues::takesSecondChance(int roundPoints, int dice, int helpThrows, un
     const unsigned pw = powers & powers_;
     if (!(pw & kSecondChance)) return false;
     const int t = std::min(units(roundPoints), cap_);
-    const double again = values_[at(t, kThrowSlot + std::clamp(dice, 1, 6) - 1, helpState(helpThrows), pw & ~kSecondChance)];
-    return again >= next(banked_, pw);
+    const int n = std::clamp(dice, 1, 6);
+    const bool plainThrow = plain(t, helpState(helpThrows));
+    return secondChance(t, {n, plainThrow, false}, helpState(helpThrows), pw & ~kSecondChance) >= next(banked_, pw);
 }
 
 // ---- the game -------------------------------------------------------------------------------------
@@ -227,6 +251,16 @@ double Solver::startUnits(int roundsLeft, int bankedUnits, unsigned powers) cons
 
 double Solver::start(int roundsLeft, int banked, unsigned powers) const {
     return startUnits(roundsLeft, banked / kPointStep, powers);
+}
+
+std::shared_ptr<const Solver> solvedGame(const Game& game) {
+    static std::mutex lock;
+    static std::map<std::tuple<int, int, unsigned>, std::shared_ptr<const Solver>> solved;
+    static const auto model = std::make_shared<const ThrowModel>();
+    const std::lock_guard<std::mutex> hold(lock);
+    auto& solver = solved[{game.goal, game.rounds, game.powers}];
+    if (!solver) solver = std::make_shared<const Solver>(model, game);
+    return solver;
 }
 
 }  // namespace strategy

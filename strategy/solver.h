@@ -49,6 +49,10 @@ class TurnValues {
     double throwing(int roundPoints, int dice, int helpThrows, unsigned powers) const;
     // Keeping `choice` from a throw of `dice` made with `roundPoints` in the round.
     double keeping(int roundPoints, int dice, int helpThrows, unsigned powers, const Choice& choice) const;
+    // The chance after banking, doubling (power 1) or the free roll power with `roundPoints`.
+    double banking(int roundPoints, unsigned powers) const;
+    double doubling(int roundPoints, unsigned powers) const;
+    double freeRolling(int roundPoints, int helpThrows, unsigned powers) const;
     // With the kept dice on the board (`roundPoints` includes them, `diceLeft` 1-5).
     Move afterKeeping(int roundPoints, int diceLeft, int helpThrows, unsigned powers) const;
     // After a free roll (six dice to throw), with the bank button lit or not.
@@ -67,6 +71,7 @@ class TurnValues {
     double freeRolled(int t, int h, bool canBank, unsigned pw) const;
     double afterChoice(int t, int dice, int h, unsigned pw, const Choice& choice) const;
     double throwValue(int t, const ThrowKind& kind, int h, unsigned pw) const;
+    double secondChance(int t, const ThrowKind& kind, int h, unsigned rest) const;
     double jokerThrow(unsigned pw) const;
     bool plain(int t, int h) const;
     void solve();
@@ -103,5 +108,8 @@ class Solver {
     int goalUnits_, halfGoalUnits_;
     std::vector<double> start_;  // [rounds left][banked units][powers]
 };
+
+// The game solved once per process for each goal, rounds and powers, and shared by whoever asks.
+std::shared_ptr<const Solver> solvedGame(const Game& game);
 
 }  // namespace strategy
