@@ -38,7 +38,9 @@ void printSolution(const Solver& solver, double solveSeconds, std::ostream& out)
     out << line;
     out << "\nThe round points from which the best play stops (banks" << (game.powers ? " or doubles" : "")
         << "), by the game's score before the round and the dice left after keeping; 6 = after a free roll. "
-           "'-' = throws on.\n";
+           "'-' = throws on."
+        << (game.powers ? " With every power still to spend, no free roll yet this round." : " No free roll yet this round.")
+        << "\n";
     const int step = std::max(kPointStep, (game.goal / 12 + 99) / 100 * 100);
     for (int rounds : kRoundsShown) {
         if (rounds > game.rounds) continue;
