@@ -129,6 +129,10 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
                      kUsage);
         return std::nullopt;
     }
+    if (!o.solveGoal && (o.solveRounds != 10 || o.solvePowers)) {
+        std::fprintf(stderr, "farkle: --rounds and --powers go with --solve GOAL\n%s", kUsage);
+        return std::nullopt;
+    }
     if (o.headless && o.quitAfterSeconds > 0) {
         std::fprintf(stderr, "farkle: --quit-after is for the window (headless runs end by themselves)\n%s", kUsage);
         return std::nullopt;
