@@ -92,6 +92,22 @@ double TurnValues::throwValue(int t, const ThrowKind& kind, int h, unsigned pw) 
     return value + offers.farkle * farkle;
 }
 
+double TurnValues::throwValue(int t, const ThrowKind& kind, int h, unsigned pw, const std::vector<float>& ahead) const {
+    const ThrowOffers& offers = solver_.model().offers(kind);
+    double value = 0;
+    for (const OfferGroup& group : offers.groups) {
+        float best = 0;
+        for (const Choice& choice : group.choices) {
+            const int left = kind.dice - choice.dice;
+            best = std::max(best, ahead[static_cast<std::size_t>(choice.units * 6 + left)]);
+        }
+        value += group.chance * best;
+    }
+    double farkle = next(banked_, pw);
+    if (pw & kSecondChance) farkle = std::max(farkle, secondChance(t, kind, h, pw & ~kSecondChance));
+    return value + offers.farkle * farkle;
+}
+
 // A forgiven Farkle leaves the throw's dice to throw again, and the bank and the double as they
 // were before it (a throw right after a free roll has no double offered).
 double TurnValues::secondChance(int t, const ThrowKind& kind, int h, unsigned rest) const {
@@ -108,6 +124,8 @@ double TurnValues::jokerThrow(unsigned pw) const {
 }
 
 void TurnValues::solve() {
+    const int mostUnits = solver_.model().mostUnits();
+    std::vector<float> ahead(static_cast<std::size_t>(mostUnits + 1) * 6, 0.0f);
     for (int t = cap_; t >= 0; --t) {
         for (unsigned pw = 0; pw < kPowerSets; ++pw) {
             if (!subsetOf(pw, powers_)) continue;
@@ -118,9 +136,17 @@ void TurnValues::solve() {
                     for (int slot = 0; slot < kSlots; ++slot) values_[at(t, slot, h, pw)] = values_[at(t, slot, 0, pw)];
                     continue;
                 }
+                // Every board and free roll a keep can lead to from here, looked up once.
+                for (int u = 1; u <= mostUnits; ++u) {
+                    const int after = t + u;
+                    ahead[static_cast<std::size_t>(u * 6)] =
+                        static_cast<float>(freeRolled(after, helpState(h + 1), after + u >= kBankUnits, pw));
+                    for (int left = 1; left <= 5; ++left)
+                        ahead[static_cast<std::size_t>(u * 6 + left)] = static_cast<float>(postKeep(after, left, h, pw));
+                }
                 for (int dice = 1; dice <= 6; ++dice) {
                     values_[at(t, kThrowSlot + dice - 1, h, pw)] =
-                        static_cast<float>(throwValue(t, {dice, plain(t, h), false}, h, pw));
+                        static_cast<float>(throwValue(t, {dice, plain(t, h), false}, h, pw, ahead));
                 }
                 const double banks = t >= kBankUnits ? bank(t, pw) : 0.0;
                 for (int left = 1; left <= 5; ++left) {

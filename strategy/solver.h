@@ -71,6 +71,9 @@ class TurnValues {
     double freeRolled(int t, int h, bool canBank, unsigned pw) const;
     double afterChoice(int t, int dice, int h, unsigned pw, const Choice& choice) const;
     double throwValue(int t, const ThrowKind& kind, int h, unsigned pw) const;
+    // The same from `ahead`: [u * 6] the free roll after keeping every die for u more units,
+    // [u * 6 + m] the board with m dice left (the solve fills it once per round points).
+    double throwValue(int t, const ThrowKind& kind, int h, unsigned pw, const std::vector<float>& ahead) const;
     double secondChance(int t, const ThrowKind& kind, int h, unsigned rest) const;
     double jokerThrow(unsigned pw) const;
     bool plain(int t, int h) const;

@@ -102,7 +102,10 @@ ThrowModel::ThrowModel() {
                 grouped[std::move(choices)] += chance;
             }
         }
-        for (auto& [choices, chance] : grouped) offers.groups.push_back({chance, choices});
+        for (auto& [choices, chance] : grouped) {
+            for (const Choice& choice : choices) mostUnits_ = std::max(mostUnits_, choice.units);
+            offers.groups.push_back({chance, choices});
+        }
         offers_[kind] = std::move(offers);
     }
 }

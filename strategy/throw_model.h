@@ -59,9 +59,12 @@ class ThrowModel {
   public:
     ThrowModel();
     const ThrowOffers& offers(const ThrowKind& kind) const;
+    // The most points (in 50s) any keep of any throw scores.
+    int mostUnits() const { return mostUnits_; }
 
   private:
     std::map<ThrowKind, ThrowOffers> offers_;
+    int mostUnits_ = 0;
 };
 
 // The choices a joker throw gives: the joker takes whichever face serves best, so the union over
