@@ -238,7 +238,15 @@ void Level_Screen::pressBack() {
     set_touch_off();
     screens::playEffect(screens::kTapSound);
     Back_Button->runAction(screens::pressBounce());
-    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
+    leaveFor(Screen::ModeSelection);
+}
+
+// A push or refresh still pending would land on the next screen once the fade is over.
+void Level_Screen::leaveFor(Screen screen) {
+    set_touch_off();
+    Key_Listener->setEnabled(false);
+    unscheduleAll();
+    engine::director().replaceScene(createScreenScene(screen), kFadeSeconds);
 }
 
 // The stake is taken here, once; a new table on the same stake later does not take it again.
@@ -262,12 +270,12 @@ void Level_Screen::pressStart() {
     engine::store().setInt(saved_key::Chips_Total, Chips_Total);
     engine::store().flush();
     // The table reads the goal, stake and win as it is built.
-    engine::director().replaceScene(createScreenScene(Screen::Table), kFadeSeconds);
+    leaveFor(Screen::Table);
 }
 
 void Level_Screen::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
-    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
+    leaveFor(Screen::ModeSelection);
 }
 
 // Clears neither flag and stays scheduled: from the first return on, the counts follow the globals.

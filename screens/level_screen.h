@@ -53,6 +53,8 @@ class Level_Screen : public engine::Layer {
     void pushEconomyScreen(Screen screen, float refreshDelay, float pushDelay);
     void pressStart();
     void pressBack();
+    // Replaces this screen with a fade, cancelling what it had scheduled.
+    void leaveFor(Screen screen);
     void pressLevel(int level);
     void dragKnobTo(float x);
     // The stake text and the four win values for the selected row.
