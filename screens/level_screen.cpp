@@ -13,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "screens/screen_nodes.h"
+#include "table/stake.h"
 
 namespace {
 
@@ -61,10 +62,6 @@ int Level_Screen::rowForDrag(float x, int level) {
     const double steps = std::max((static_cast<double>(kSliderRight) - x) * highest / kSliderLength, 0.5);
     // std::round takes halves away from zero.
     return highest - static_cast<int>(std::round(steps)) + 1;
-}
-
-int Level_Screen::winFor(int stake, int level) {
-    return static_cast<int>(static_cast<long long>(Bet_Priz_L[level]) * stake / 10);
 }
 
 // ---- creation ----------------------------------------------------------------------------------------
@@ -249,26 +246,19 @@ void Level_Screen::leaveFor(Screen screen) {
     engine::director().replaceScene(createScreenScene(screen), kFadeSeconds);
 }
 
-// The stake is taken here, once; a new table on the same stake later does not take it again.
+// A new table on the same stake from the table itself takes the stake again (table/stake.h).
 void Level_Screen::pressStart() {
     screens::playEffect(screens::kTapSound);
     set_touch_off();
     Start_Button->runAction(screens::pressBounce());
     pressLock();
-    const int stake = stakeAt(Bet_Row, Bet_Level);
-    if (Chips_Total < stake) {
+    if (!takeStake(stakeAt(Bet_Row, Bet_Level), Bet_Level)) {
         // Nothing is taken; the stake stays selected for the return.
         Chips_Bool = false;
         pushEconomyScreen(Screen::ChipShop, 0.5f, 0);
         return;
     }
-    Bet_Price = stake;
-    Goal = Goal_L_Prize[Bet_Level];
-    Win_Chips = winFor(stake, Bet_Level);
-    Chips_Total -= stake;
     Chip_Count->setString(std::to_string(Chips_Total));
-    engine::store().setInt(saved_key::Chips_Total, Chips_Total);
-    engine::store().flush();
     // The table reads the goal, stake and win as it is built.
     leaveFor(Screen::Table);
 }

@@ -38,8 +38,6 @@ class Level_Screen : public engine::Layer {
     static int knobXForRow(int row, int level);
     // The row a drag to sub-layer x selects, with the knob's x clamped to the slider.
     static int rowForDrag(float x, int level);
-    // Chips a win pays: whole chips, rounding toward zero.
-    static int winFor(int stake, int level);
 
     std::string_view typeName() const override { return "Level_Screen"; }
     void dumpState(nlohmann::json& out) const override;

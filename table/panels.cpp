@@ -121,6 +121,11 @@ void Play_Area::pressPauseButton(int button) {
             break;
         default:
             click();
+            if (button == 4 && !stakeNewTable()) {
+                // The panel stays up for the return from the shop.
+                lockTouch(1.0f);
+                break;
+            }
             Next_View_Choice = button == 3 ? 3 : 2;
             scheduleOnce("next_View", 0.7f, [this] { next_View(); });
             Setting_Open();

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "table/node_names.h"
 #include "table/play_area.h"
+#include "table/stake.h"
 #include "table/table_style.h"
 
 namespace {
@@ -113,6 +114,12 @@ void Play_Area::closePopup() {
 
 void Play_Area::pressResultButton(int button) {
     click();
+    if (button == 2 && !stakeNewTable()) {
+        // The result stays up for the return from the shop.
+        lockTouch(0.75f);
+        Result_Button[button - 1]->runAction(pressSquash());
+        return;
+    }
     set_touch_off();
     Next_View_Choice = button == 1 ? 3 : 2;
     Result_Button[button - 1]->runAction(pressSquash());
@@ -121,8 +128,15 @@ void Play_Area::pressResultButton(int button) {
     scheduleOnce("next_View", 0.7f, [this] { next_View(); });
 }
 
-// 1 the home screen, 2 a new table on the same stake (the stake was taken once, on the level
-// screen), 3 mode selection ("PRACTISE") or level selection; the new scene fades in over 0.5 s.
+bool Play_Area::stakeNewTable() {
+    if (Which_Mode == 1 || takeStake(Bet_Price, Bet_Level)) return true;
+    Chips_Bool = false;
+    engine::director().pushScene(createScreenScene(Screen::ChipShop));
+    return false;
+}
+
+// 1 the home screen, 2 a new table on the same stake (taken when it was chosen), 3 mode selection
+// ("PRACTISE") or level selection; the new scene fades in over 0.5 s.
 void Play_Area::next_View() {
     std::unique_ptr<engine::Scene> scene;
     switch (Next_View_Choice) {

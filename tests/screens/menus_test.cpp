@@ -11,6 +11,7 @@
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
 #include "services/host_bridge.h"
+#include "table/stake.h"
 
 namespace {
 
@@ -161,9 +162,9 @@ TEST(LevelScreenRules, TheKnobAndTheDragRowFollowTheirFormulas) {
     for (const auto& c : cases) {
         EXPECT_EQ(Level_Screen::rowForDrag(c.x, c.level), c.row) << "x " << c.x << " on level " << c.level;
     }
-    EXPECT_EQ(Level_Screen::winFor(10000, 4), 300000);
-    EXPECT_EQ(Level_Screen::winFor(30, 1), 75);
-    EXPECT_EQ(Level_Screen::winFor(25, 1), 62);  // 62.5 in whole chips
+    EXPECT_EQ(winFor(10000, 4), 300000);
+    EXPECT_EQ(winFor(30, 1), 75);
+    EXPECT_EQ(winFor(25, 1), 62);  // 62.5 in whole chips
     EXPECT_EQ(Level_Screen::stakeAt(19, 1), 0);
 }
 
