@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/saved_keys.h"
 #include "app/scene_factories.h"
+#include "app/sound_volumes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "services/comman_bridge.h"
@@ -163,14 +164,14 @@ void AppDelegate::runFirstScene() {
 // Switches silence the game through the volumes only: nothing is ever stopped or paused.
 void AppDelegate::applicationDidEnterBackground() {
     engine::director().stopAnimation();
-    engine::audio().setMusicVolume(0);
-    engine::audio().setEffectVolume(0.001f);
+    engine::audio().setMusicVolume(sound_volume::kMusicOff);
+    engine::audio().setEffectVolume(sound_volume::kEffectsOff);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::director().startAnimation();
     if (isMusicOn) {
-        engine::audio().setMusicVolume(0.1f);
+        engine::audio().setMusicVolume(sound_volume::kMusicOn);
         engine::audio().setEffectVolume(1.0f);
     }
 }
@@ -178,13 +179,13 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::setMusicStatus(float on) {
     isMusicOn = on != 0;
     saveBool(saved_key::isMusicOn, isMusicOn);
-    engine::audio().setMusicVolume(isMusicOn ? 0.1f : 0.0f);
+    engine::audio().setMusicVolume(isMusicOn ? sound_volume::kMusicOn : sound_volume::kMusicOff);
 }
 
 void AppDelegate::setSoundStatus(float on) {
     isSoundOn = on != 0;
     saveBool(saved_key::isSoundOn, isSoundOn);
-    engine::audio().setEffectVolume(isSoundOn ? 0.5f : 0.001f);
+    engine::audio().setEffectVolume(isSoundOn ? sound_volume::kEffectsOn : sound_volume::kEffectsOff);
 }
 
 bool AppDelegate::forceNextThrow(std::vector<int> faces) {

@@ -15,7 +15,7 @@ class AppDelegate : public engine::Application {
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Music switch: non-zero = on. Saves "isMusicOn"; music volume 0.1 on, 0 off (never stopped).
+    // Music switch: non-zero = on. Saves "isMusicOn"; music volume 0.6 on, 0 off (never stopped).
     static void setMusicStatus(float on);
     // Sound switch: non-zero = on. Saves "isSoundOn"; effect volume 0.5 on, 0.001 off.
     static void setSoundStatus(float on);

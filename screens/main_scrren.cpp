@@ -6,6 +6,7 @@
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "app/scene_factories.h"
+#include "app/sound_volumes.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -83,7 +84,7 @@ bool Main_Scrren::init() {
     Burst = addChild(std::move(burst), 100);
 
     engine::audio().playMusic("bg_music.mp3", true);
-    if (isMusicOn) engine::audio().setMusicVolume(0.6f);
+    if (isMusicOn) engine::audio().setMusicVolume(sound_volume::kMusicOn);
     Sound_Button->setImage(isMusicOn ? kSoundOn : kSoundOff);
 
     schedule("Coin_Animation", 0.5f, [this](float) { Coin_Animation(); }, 2.0f);

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/saved_keys.h"
+#include "app/sound_volumes.h"
 #include "engine/engine.h"
 #include "services/ad_network.h"
 #include "services/build_settings.h"
@@ -35,7 +36,7 @@ void CommanBridge::volumeOff() {
 
 void CommanBridge::volumeOn() {
     if (!isMusicOn) return;
-    engine::audio().setMusicVolume(0.1f);
+    engine::audio().setMusicVolume(sound_volume::kMusicOn);
     engine::audio().setEffectVolume(1.0f);
 }
 

@@ -72,7 +72,7 @@ TEST_F(HeadlessServices, AWatchedAdMobVideoEarnsItsRewardTwoSecondsLater) {
     EXPECT_EQ(status(), 1);
     // The reward asks for the next video; both dismisses then find the reward and change nothing.
     EXPECT_EQ(state()["plugin_calls"], Json({"admob.preload rewarded"}));
-    EXPECT_FLOAT_EQ(state()["music"]["volume"].get<float>(), 0.1f);
+    EXPECT_FLOAT_EQ(state()["music"]["volume"].get<float>(), 0.6f);
     EXPECT_FLOAT_EQ(state()["music"]["effect_volume"].get<float>(), 1.0f);
     EXPECT_TRUE(state()["alerts"].empty());
 }

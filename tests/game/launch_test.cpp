@@ -70,7 +70,7 @@ TEST_F(Launch, AFreshInstallWritesTheFirstRunDefaults) {
     EXPECT_TRUE(isSpinEnable);
     EXPECT_TRUE(isMusicOn);
     EXPECT_TRUE(isSoundOn);
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
     EXPECT_GE(store_->flushCount(), 8) << "every write is flushed at once";
 }
@@ -174,7 +174,7 @@ TEST_F(Launch, BackgroundSilencesAndForegroundRestoresOnlyWithMusicOn) {
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.001f);
     engine_->enterForeground();
     EXPECT_TRUE(engine_->director().isAnimating());
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f) << "with music on the effects come back at full volume";
 
     AppDelegate::setMusicStatus(0);
@@ -196,7 +196,7 @@ TEST_F(Launch, TheSwitchesSaveTheirStateAndOnlySetVolumes) {
     AppDelegate::setSoundStatus(-1);
     EXPECT_TRUE(isMusicOn);
     EXPECT_TRUE(isSoundOn);
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 }
 

@@ -184,7 +184,7 @@ TEST_F(DeviceServices, VolumesGoDownAlwaysAndComeBackOnlyWithMusicOn) {
         bool musicOn;
         float musicAfter, effectsAfter;
     };
-    const Case cases[] = {{true, 0.1f, 1.0f}, {false, 0.0f, 0.001f}};
+    const Case cases[] = {{true, 0.6f, 1.0f}, {false, 0.0f, 0.001f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.musicOn ? "music on" : "music off");
         isMusicOn = c.musicOn;
@@ -276,7 +276,7 @@ TEST_F(DeviceServices, TheHostsNativeMethodsReachTheBridgeAndTheMediator) {
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.001f);
     native_methods::volumeOn();
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f);
 
     auto& network = mediator();
