@@ -124,6 +124,26 @@ TEST_F(Table, PuttingBackTheMiddleDieClosesTheGapAndRescores) {
     EXPECT_EQ(s["Pick_Points"], 150);
 }
 
+// Dimming the bank button stops its pulse where it is: the button keeps the scale it had.
+TEST_F(Table, PuttingBackADieBelowThreeHundredDimsTheBankButtonWhereItsPulseStood) {
+    launch();
+    waitForRound();
+    throwWith({1, 1, 1, 2, 3, 4});
+    keepAll({1, 2, 3});
+    wait(0.1f);
+    auto s = state();
+    ASSERT_EQ(s["Bank_Button"]["opacity"], 255);
+    const float pulsed = s["Bank_Button"]["scale"][0].get<float>();
+    ASSERT_LT(pulsed, 0.99f) << "half-way into the pulse";
+    ASSERT_TRUE(tap("Board_Slot[1][3]"));
+    s = state();
+    EXPECT_EQ(s["Pick_Points"], 200);
+    EXPECT_EQ(s["Bank_Button"]["opacity"], 150);
+    EXPECT_FLOAT_EQ(s["Bank_Button"]["scale"][0].get<float>(), pulsed);
+    wait(0.5f);
+    EXPECT_FLOAT_EQ(state()["Bank_Button"]["scale"][0].get<float>(), pulsed) << "the pulse has stopped";
+}
+
 TEST_F(Table, TheCupRefusesWhileAKeptDieDoesNotScore) {
     launch();
     waitForRound();
