@@ -19,11 +19,13 @@ constexpr engine::Size kDesignSize{1136, 640};
 // A device wider than the design by more than this many points gets the long-device adjustments.
 constexpr float kLongDeviceExcess = 25;
 
-// Timer records are decimal texts; an empty or malformed one reads as 0 (a stopped timer).
+// Timer records are decimal texts; an empty or malformed one ("soon", "1000x") reads as 0 (a stopped
+// timer).
 std::int64_t parseMilliseconds(const std::string& text) {
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() ? value : 0;
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last ? value : 0;
 }
 
 void saveBool(const char* key, bool value) {

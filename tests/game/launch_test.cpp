@@ -159,6 +159,19 @@ TEST_F(Launch, MalformedTimerRecordsReadAsStoppedTimers) {
     EXPECT_EQ(nextRewardAdSeconds, 0);
     EXPECT_EQ(nextRewardAdTime, 0);
     EXPECT_EQ(nextSpinSeconds, 0);
+    EXPECT_EQ(nextSpinTime, 0);
+    EXPECT_FALSE(isSpinTimerStart);
+}
+
+// A number followed by anything else is malformed too, not the number it starts with.
+TEST_F(Launch, ATimerRecordWithTrailingCharactersReadsAsZero) {
+    // The manual clock starts at 1,700,000,000,000 ms: this end is a minute ahead.
+    launch({{"isGameLaunchFirstTime", "true"},
+            {"Fist_time_User", "true"},
+            {"isSpinEnable", "false"},
+            {"nextSpinSeconds", "3600000"},
+            {"nextSpinTime", "1700000060000x"}});
+    EXPECT_EQ(nextSpinTime, 0);
     EXPECT_FALSE(isSpinTimerStart);
 }
 
