@@ -94,7 +94,7 @@ void ScreenLayer::setTouche(float elapsed) {
 void ScreenLayer::addListeners() {
     auto touch = std::make_unique<engine::TouchListener>();
     touch->onTouchesBegan = [this](const std::vector<engine::Touch>& touches) {
-        if (!touches.empty()) onTouchDown(touches.back().location);
+        if (!touches.empty()) onTouchDown(touches.front().location);
     };
     Touch_Listener = addTouchListener(std::move(touch));
     auto key = std::make_unique<engine::KeyListener>();

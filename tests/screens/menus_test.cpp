@@ -199,4 +199,27 @@ TEST_F(Menus, TheSpinCountdownRunsOnTheModeScreenAndEndsThere) {
     EXPECT_EQ(mode["Spin_Countdown"]["text"], "");
 }
 
+// Two fingers down in one event: the mode screen, as every other screen, answers the first.
+TEST_F(Menus, TheModeScreenTakesTheFirstTouchOfAMultiTouchEvent) {
+    launchToSplash({});
+    goToModeSelection();
+    wait(1.1f);
+    auto* chips = visibleNamed("Chips_Button");
+    ASSERT_NE(chips, nullptr);
+    const auto size = chips->contentSize();
+    const auto first = chips->convertToWorldSpace({size.width / 2, size.height / 2});
+    const engine::Vec2 second{568, 250};  // the bare background between the mode cards and the grass
+    const auto& view = engine_->view();
+    auto raw = [&](int id, engine::Vec2 p) {
+        engine::RawTouch touch;
+        touch.id = id;
+        touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
+        return touch;
+    };
+    engine_->touchesBegan({raw(0, first), raw(1, second)});
+    engine_->touchesEnded({raw(0, first), raw(1, second)});
+    wait(0.1f);
+    EXPECT_EQ(screen(), "Shop_Screen");
+}
+
 }  // namespace
