@@ -117,7 +117,7 @@ void Level_Screen::buildNodes() {
     Chips_Panel = addSprite(this, "Mode_Chips_Penal.png", viewPoint(215, 605), "Chips_Panel");
     Chips_Button = addSprite(this, "Mode_Chips_Btn.png", viewPoint(330, 603), "Chips_Button");
     Chip_Icon = addSprite(this, "Mode_Chips.png", viewPoint(125, 603), "Chip_Icon");
-    Chip_Icon->runAction(engine::act::repeatForever(engine::act::rotateTo(2.0f, 720)));
+    Chip_Icon->runAction(engine::act::repeatForever(engine::act::rotateBy(2.0f, 720)));
     const auto panel = Chips_Panel->contentSize();
     Chip_Count = addCountLabel(Chips_Panel, std::to_string(Chips_Total), {panel.width / 2, panel.height / 2},
                                "Chip_Count");

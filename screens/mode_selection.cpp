@@ -84,7 +84,7 @@ void Mode_Selection::buildNodes() {
     Chips_Panel = addSprite(this, "Mode_Chips_Penal.png", viewPoint(215, 605), "Chips_Panel");
     Chips_Button = addSprite(this, "Mode_Chips_Btn.png", viewPoint(330, 603), "Chips_Button");
     Chip_Icon = addSprite(this, "Mode_Chips.png", viewPoint(125, 603), "Chip_Icon");
-    Chip_Icon->runAction(repeatForever(rotateTo(2.0f, 720)));
+    Chip_Icon->runAction(repeatForever(rotateBy(2.0f, 720)));
     const auto chipsPanel = Chips_Panel->contentSize();
     Chip_Count =
         addCountLabel(Chips_Panel, countText(Chips_Total), {chipsPanel.width / 2, chipsPanel.height / 2}, "Chip_Count");
