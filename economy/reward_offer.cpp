@@ -46,14 +46,6 @@ RewardOffer::RewardOffer(ScreenLayer& screen, RewardOfferStyle style, RewardOffe
       }),
       popup_(screen, style_.popup) {}
 
-void RewardOffer::polling(bool on) {
-    if (on) {
-        screen_.scheduleUpdate();
-    } else {
-        screen_.unscheduleUpdate();
-    }
-}
-
 void RewardOffer::showAmount(const char* format, int amount) {
     if (hooks_.showRewardAmount) hooks_.showRewardAmount(format, amount);
 }
@@ -89,7 +81,7 @@ void RewardOffer::showRewardAd(int amount) {
 // ---- the outcome -----------------------------------------------------------------------------------------
 
 void RewardOffer::poll() {
-    switch (video_.takeOutcome()) {
+    switch (Video_Polling ? video_.takeOutcome() : VideoOutcome::None) {
         case VideoOutcome::Earned:
             polling(false);
             video_.removeLoddingPanel();
@@ -101,7 +93,7 @@ void RewardOffer::poll() {
             Chips_Total = engine::store().getInt(saved_key::Chips_Total);
             break;
         case VideoOutcome::Failed:
-            // Nothing is paid; the callback stays off until the next offer turns it on.
+            // Nothing is paid; the video poll stays off until the next offer turns it on.
             video_.removeLoddingPanel();
             polling(false);
             break;
@@ -247,6 +239,7 @@ void RewardOffer::pressPopupButton(RewardPopup::Button button) {
 void RewardOffer::dump(engine::Json& out) const {
     out["Pending_Kind"] = Pending_Kind;
     out["Pending_Amount"] = Pending_Amount;
+    out["Video_Polling"] = Video_Polling;
     video_.dump(out);
     popup_.dump(out);
 }

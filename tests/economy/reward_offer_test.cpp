@@ -179,7 +179,7 @@ TEST_F(ChipVideos, TheRewardTimerEndingOnTheOpenShopRefillsTheChances) {
     EXPECT_EQ(Chips_Total, 100);
 }
 
-TEST_F(ChipVideos, AFailedVideoPaysNothingAndStopsTheCountdownsUntilTheNextOffer) {
+TEST_F(ChipVideos, AFailedVideoPaysNothingAndTheCountdownRunsOn) {
     openShop(100, 0);
     CommanBridge::getInstance()->startRewardAdTimer(3);
     ASSERT_TRUE(tap("Watch_Button"));
@@ -195,17 +195,18 @@ TEST_F(ChipVideos, AFailedVideoPaysNothingAndStopsTheCountdownsUntilTheNextOffer
     EXPECT_FALSE(s["Awaiting_Video"].get<bool>());
     EXPECT_EQ(Chips_Total, 100);
     EXPECT_EQ(nextRewardAdSeconds, 3 * kHour);
-    const auto frozen = s["Reward_Timer_Text"]["text"];
+    const auto before = s["Reward_Timer_Text"]["text"];
 
+    // Only the video poll stops: a quarter of an hour later the countdown shows it.
     clockForward(0.25);
     wait(0.5f);
-    EXPECT_EQ(shop()["Reward_Timer_Text"]["text"], frozen);
-
-    // The next offer turns the poll on again.
-    wait(1.0f);
-    ASSERT_TRUE(tap("Watch_Button"));
+    EXPECT_NE(shop()["Reward_Timer_Text"]["text"], before);
+    EXPECT_FALSE(shop()["Video_Polling"].get<bool>());
+    // The timer's end passing refills the chances as on a shop whose video never failed.
+    clockForward(3);
     wait(0.1f);
-    EXPECT_NE(shop()["Reward_Timer_Text"]["text"], frozen);
+    EXPECT_EQ(avalableNoOfChanceToViewVideo, 7);
+    EXPECT_EQ(nextRewardAdTime, 0);
 }
 
 TEST_F(ChipVideos, AVideoClosedEarlyPaysNothing) {
