@@ -135,6 +135,9 @@ void RewardOffer::takeHourOff() {
 }
 
 void RewardOffer::endRewardTimer() {
+    // An hour-off offer still open is for a timer that is over, and would keep every touch from
+    // the popup below.
+    if (video_.isOpen()) video_.closePanelAtOnce();
     bridge().stopRewardAdTimer();
     refillChipVideoChances();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
