@@ -221,8 +221,8 @@ void Daily_Coin::update(float) {
             showSpinWheel();
             return;
         case VideoOutcome::Failed:
+            // The countdown goes on where it was: a failed advert costs the player no time.
             hideLoddingPanel();
-            bridge().resumeSpinTimer();
             polling(false);
             scheduleOnce("removePanel", 0.2f, [this] { removePanel(); });
             return;

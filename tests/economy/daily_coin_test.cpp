@@ -200,9 +200,10 @@ TEST_F(SpinWheel, TheLastSpinVideoDimsAndHidesTheVideoButtonForGood) {
     EXPECT_FALSE(isPoppupOpen);
 }
 
-TEST_F(SpinWheel, AFailedSpinVideoRestartsTheCountdownAndClosesTheScreen) {
+TEST_F(SpinWheel, AFailedSpinVideoLeavesTheCountdownWhereItWasAndClosesTheScreen) {
     launchWith(100, 10, 7, 7, false);
     CommanBridge::getInstance()->startSpinTimer(1);
+    const auto end = nextSpinTime;
     open(Screen::DailySpin);
     wait(1.0f);
     clockForward(0.5);
@@ -212,7 +213,8 @@ TEST_F(SpinWheel, AFailedSpinVideoRestartsTheCountdownAndClosesTheScreen) {
     Power_bool = false;
     ASSERT_TRUE(tap("Watch_Now_Button"));
     wait(0.1f);
-    EXPECT_EQ(nextSpinTime, now() + kHour);
+    EXPECT_EQ(nextSpinTime, end);
+    EXPECT_EQ(store_->getString(saved_key::nextSpinTime), std::to_string(end));
     EXPECT_EQ(avalableNoOfChanceToViewVideoForSpin, 7);
     wait(0.3f);
     EXPECT_EQ(runningClass(), "Play_Area");
