@@ -5,8 +5,9 @@
 // can never keep one half of them.
 #pragma once
 
-// "Chips_Total" and "Power_Total" = saved + the amounts (never below 0), flushed together, read back
-// into Chips_Total and Power_Total. Anything else already written is flushed with them.
+// "Chips_Total" and "Power_Total" = saved + the amounts (held between 0 and the int limit), flushed
+// together, read back into Chips_Total and Power_Total. Anything else already written is flushed
+// with them.
 void addToSavedBalances(int chips, int powers);
 // Takes `price` chips and gives `powers` when Chips_Total covers the price. False (nothing changed)
 // when the chips do not suffice.

@@ -2,8 +2,8 @@
 // the game with its chip payment, and next_View, the way out to the chosen screen.
 #include "app/button_actions.h"
 #include "app/globals.h"
-#include "app/saved_keys.h"
 #include "app/scene_factories.h"
+#include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -87,9 +87,7 @@ void Play_Area::Add_Open(int mode) {
         Popup_Box->setImage("Pop_Box_" + std::to_string(kWinBox) + ".png");
         // The saved balance is the base; the global follows it, so a screen that spends from the
         // global later cannot write the winnings away.
-        Chips_Total = engine::store().getInt(saved_key::Chips_Total) + Win_Chips;
-        engine::store().setInt(saved_key::Chips_Total, Chips_Total);
-        engine::store().flush();
+        addToSavedBalances(Win_Chips, 0);
         place(kWinLayout);
     }
     layer->runAction(scaleTo(0.5f, 1.0f));

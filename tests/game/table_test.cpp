@@ -624,6 +624,19 @@ TEST_F(TableResult, AScoreEqualToTheGoalWinsAndPaysTheChips) {
     EXPECT_EQ(state()["Win_Label"]["text"], "100");
 }
 
+// A win on a balance near the int limit is held there instead of wrapping to nothing.
+TEST_F(TableResult, AWinOnANearlyFullBalanceIsHeldAtTheIntLimit) {
+    Which_Mode = 3;
+    Goal = 10000;
+    Bet_Price = 10;
+    Win_Chips = 100;
+    launch({{"isGameLaunchFirstTime", "true"}, {"Fist_time_User", "true"}, {"Chips_Total", "2147483600"}});
+    playTenBankedRounds();
+    ASSERT_EQ(state()["Popup_Box"]["image"], "Pop_Box_5.png");
+    EXPECT_EQ(store_->getInt("Chips_Total"), 2147483647);
+    EXPECT_EQ(Chips_Total, 2147483647);
+}
+
 TEST_F(TableResult, ALostGamePaysNothing) {
     Which_Mode = 3;
     Bet_Level = 4;
