@@ -58,6 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     restoreCounters();
     restoreRewardTimer();
     restoreSpinTimer();
+    repairStalledRewards();
     applySoundSwitches();
     restoreBalances();
     runFirstScene();
@@ -126,8 +127,9 @@ void AppDelegate::restoreRewardTimer() {
     if (nextRewardAdSeconds == 0 || nextRewardAdTime == 0 || avalableNoOfChanceToViewVideo > 0) return;
     auto* bridge = CommanBridge::getInstance();
     if (nextRewardAdTime - bridge->getCurrentTime() > 0) return;
+    // The refill is flushed with the timer's stop.
+    store.setInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
     bridge->stopRewardAdTimer();
-    saveInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
     avalableNoOfChanceToViewVideo = store.getInt(saved_key::avalableNoOfChanceToViewVideo);
     engine::log("Video Chance : %d", avalableNoOfChanceToViewVideo);
 }
@@ -141,9 +143,26 @@ void AppDelegate::restoreSpinTimer() {
     isSpinTimerStart = true;
     auto* bridge = CommanBridge::getInstance();
     if (nextSpinTime - bridge->getCurrentTime() > 0) return;
-    bridge->stopSpinTimer();
     isSpinEnable = true;
-    saveBool(saved_key::isSpinEnable, isSpinEnable);
+    store.setBool(saved_key::isSpinEnable, isSpinEnable);
+    bridge->stopSpinTimer();
+}
+
+// No rule changes a store that holds no free spin and no spin timer, or no chip videos and no reward
+// timer (left so by a kill in an older build, or edited by hand): the spin would never come back, the
+// videos never be refilled. Such a store is repaired here: the spin is free, the reward timer starts.
+void AppDelegate::repairStalledRewards() {
+    const bool spinTimerRuns = nextSpinSeconds != 0 && nextSpinTime != 0;
+    if (!isSpinEnable && !spinTimerRuns) {
+        engine::log("launch: no free spin and no spin timer saved; the spin is free again");
+        isSpinEnable = true;
+        saveBool(saved_key::isSpinEnable, isSpinEnable);
+    }
+    const bool rewardTimerRuns = nextRewardAdSeconds != 0 && nextRewardAdTime != 0;
+    if (avalableNoOfChanceToViewVideo < 1 && !rewardTimerRuns) {
+        engine::log("launch: no chip videos left and no reward timer saved; the reward timer starts");
+        CommanBridge::getInstance()->startOrResumeRewardAdTimer();
+    }
 }
 
 void AppDelegate::applySoundSwitches() {

@@ -30,6 +30,7 @@ class AppDelegate : public engine::Application {
     void restoreCounters();
     void restoreRewardTimer();
     void restoreSpinTimer();
+    void repairStalledRewards();
     void applySoundSwitches();
     void restoreBalances();
     void runFirstScene();

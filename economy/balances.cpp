@@ -24,10 +24,10 @@ int addToSaved(const char* key, int amount) {
 
 }  // namespace
 
-void addToSavedBalances(int chips, int powers) {
+void addToSavedBalances(int chips, int powers, bool flush) {
     addToSaved(saved_key::Chips_Total, chips);
     addToSaved(saved_key::Power_Total, powers);
-    engine::store().flush();
+    if (flush) engine::store().flush();
     Chips_Total = engine::store().getInt(saved_key::Chips_Total);
     Power_Total = engine::store().getInt(saved_key::Power_Total);
 }
@@ -48,7 +48,6 @@ void useChipVideoChance() {
 
 void refillChipVideoChances() {
     engine::store().setInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
-    engine::store().flush();
     avalableNoOfChanceToViewVideo = engine::store().getInt(saved_key::avalableNoOfChanceToViewVideo);
 }
 

@@ -216,8 +216,9 @@ void Daily_Coin::update(float) {
         case VideoOutcome::Earned:
             hideLoddingPanel();
             polling(false);
+            // The spin and the chance it cost, in one flush.
+            saveSpinEnable(true, false);
             useSpinVideoChance();
-            saveSpinEnable(true);
             showSpinWheel();
             return;
         case VideoOutcome::Failed:
@@ -232,8 +233,8 @@ void Daily_Coin::update(float) {
     if (nextSpinSeconds == 0 || nextSpinTime == 0 || isSpinEnable) return;
     const auto left = nextSpinTime - bridge().getCurrentTime();
     if (left < 1) {
+        saveSpinEnable(true, false);
         bridge().stopSpinTimer();
-        saveSpinEnable(true);
         showSpinWheel();
         return;
     }

@@ -26,6 +26,8 @@ public:
     void Rotation_chack();
     void Chack_Chips();
     void spinWheelDone();
+    // Starts the countdown to the next free spin, flushing the spin's prize with it.
+    void startNextSpinCountdown();
     void showSpinWheelDonePopup(int form);
     void createSpinWheel();
     void createSpinWheelDonePopup();

@@ -111,11 +111,14 @@ void RewardOffer::poll() {
     }
 }
 
-// The chance and the chips land in the store together, so a kill cannot keep one without the other.
+// The chance, the chips and, for the period's last video, the reward timer's start land in the store
+// together, so a kill cannot keep one without the others.
 void RewardOffer::payChipVideo() {
     useChipVideoChance();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
-    addToSavedBalances(Pending_Amount, 0);
+    const bool lastOfPeriod = avalableNoOfChanceToViewVideo < 1;
+    addToSavedBalances(Pending_Amount, 0, !lastOfPeriod);
+    if (lastOfPeriod) bridge().startOrResumeRewardAdTimer();
     if (hooks_.redrawCounts) hooks_.redrawCounts();
     showRewardDonePopup(1);
 }
@@ -134,12 +137,13 @@ void RewardOffer::takeHourOff() {
     showRewardDonePopup(2);
 }
 
+// The refilled chances are flushed with the timer's stop.
 void RewardOffer::endRewardTimer() {
     // An hour-off offer still open is for a timer that is over, and would keep every touch from
     // the popup below.
     if (video_.isOpen()) video_.closePanelAtOnce();
-    bridge().stopRewardAdTimer();
     refillChipVideoChances();
+    bridge().stopRewardAdTimer();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
     Pending_Amount = earnCoinForVideoShow;
     if (hooks_.redrawCounts) hooks_.redrawCounts();
@@ -168,14 +172,8 @@ void RewardOffer::showRewardDonePopup(int form) {
         popup_.setMessage("1 Hour\nReduced!", {564, 391});
     }
     if (form == 1 || form == 3) {
+        // The timer of a period whose last video form 1 shows was started with its payment.
         if (avalableNoOfChanceToViewVideo < 1) {
-            if (form == 1) {
-                if (nextRewardAdSeconds != 0) {
-                    bridge().resumeRewardAdTimer();
-                } else {
-                    bridge().startRewardAdTimer(nextRewardAdSeconds_value);
-                }
-            }
             popup_.offerHourOff();
             popup_.showTimerButton(true);
             popup_.setTimerText(rewardTimeText());

@@ -251,10 +251,10 @@ void Mode_Selection::updateSpinCountdown() {
     if (nextSpinSeconds == 0 || nextSpinTime == 0 || isSpinEnable) return;
     const auto left = nextSpinTime - bridge->getCurrentTime();
     if (left < 1000) {
-        bridge->stopSpinTimer();
+        // The free spin is flushed with the timer's stop.
         isSpinEnable = true;
         engine::store().setBool(saved_key::isSpinEnable, true);
-        engine::store().flush();
+        bridge->stopSpinTimer();
         Spin_Countdown_Panel->setVisible(false);
         Spin_Countdown->setString("");
     } else {

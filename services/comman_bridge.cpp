@@ -14,9 +14,13 @@ namespace {
 
 constexpr std::uint32_t kMillisecondsPerHour = 3'600'000;
 
-// Timer records are decimal texts of the millisecond count.
+// Timer records are decimal texts of the millisecond count. A change writes both of its records and
+// then flushes once, with whatever its caller wrote before it: a kill keeps all of it or none.
 void saveMilliseconds(const char* key, std::int64_t value) {
     engine::store().setString(key, std::to_string(value));
+}
+
+void flushTimer() {
     engine::store().flush();
 }
 
@@ -82,11 +86,21 @@ void CommanBridge::startRewardAdTimer(int hours) {
     nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 void CommanBridge::resumeRewardAdTimer() {
     nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
+}
+
+void CommanBridge::startOrResumeRewardAdTimer() {
+    if (nextRewardAdSeconds != 0) {
+        resumeRewardAdTimer();
+    } else {
+        startRewardAdTimer(nextRewardAdSeconds_value);
+    }
 }
 
 void CommanBridge::stopRewardAdTimer() {
@@ -94,6 +108,7 @@ void CommanBridge::stopRewardAdTimer() {
     nextRewardAdTime = 0;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 void CommanBridge::reduceRewardAdTimerHours(int hours) {
@@ -102,6 +117,7 @@ void CommanBridge::reduceRewardAdTimerHours(int hours) {
     nextRewardAdTime -= span;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 // ---- spin timer ----------------------------------------------------------------------------------------
@@ -112,6 +128,7 @@ void CommanBridge::startSpinTimer(int hours) {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::pauseSpinTimer() {
@@ -121,12 +138,14 @@ void CommanBridge::pauseSpinTimer() {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::resumeSpinTimer() {
     isSpinTimerStart = true;
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::stopSpinTimer() {
@@ -135,6 +154,7 @@ void CommanBridge::stopSpinTimer() {
     isSpinTimerStart = false;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::addSpinTimerHours(int hours) {
@@ -143,4 +163,5 @@ void CommanBridge::addSpinTimerHours(int hours) {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }

@@ -3,9 +3,10 @@
 // ad plug-ins, and the two countdown timers with their conversions. Times are milliseconds.
 //
 // A timer runs when both its duration and its end are non-zero and has ended when its end minus the
-// current time is below 1. Every change is saved at once ("%ld" decimal texts) and flushed, so a kill
-// leaves the last completed change on disk. The timer operations never touch the video chances or
-// isSpinEnable: their callers own those.
+// current time is below 1. Every change is saved at once ("%ld" decimal texts) in one flush, which
+// also carries what the caller wrote just before it (the reward or flag the change belongs with), so
+// a kill leaves the last completed change on disk, whole. The timer operations never touch the video
+// chances or isSpinEnable: their callers own those.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ public:
     void startRewardAdTimer(int hours);
     // Restarts the full stored duration from now.
     void resumeRewardAdTimer();
+    // The wait of a period whose chip videos are used up: resumed when a duration is stored, else
+    // started with nextRewardAdSeconds_value hours.
+    void startOrResumeRewardAdTimer();
     void stopRewardAdTimer();
     // Duration and end both move back by the hours; the end may fall into the past.
     void reduceRewardAdTimerHours(int hours);

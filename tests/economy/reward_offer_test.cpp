@@ -108,6 +108,36 @@ TEST_F(ChipVideos, WatchAgainOffersTheNextVideoAndTheSeventhStartsTheRewardTimer
     EXPECT_EQ(shop()["Reward_Timer_Text"]["text"], "Next Video : 02:30:00");
 }
 
+// The seventh video's chips, its chance and the reward timer it starts are one flush, and the
+// timer's end refills the chances in the flush that stops it: no flushed store is left with no chip
+// videos and no timer.
+class ChipVideoFlushes : public ChipVideos {
+protected:
+    std::unique_ptr<engine::MemoryStore> makeStore() const override { return std::make_unique<SnapshotStore>(); }
+    std::vector<std::map<std::string, std::string>>& flushed() { return static_cast<SnapshotStore*>(store_)->snapshots; }
+};
+
+TEST_F(ChipVideoFlushes, TheLastVideoOfAPeriodAndItsTimerAreOneFlushAndSoAreTheEndAndTheRefill) {
+    openShop(100, 1);
+    startVideo();
+    flushed().clear();
+    plugin_->finishWatched();
+    wait(0.1f);
+    ASSERT_EQ(flushed().size(), 1u);
+    const auto& paid = flushed().front();
+    EXPECT_EQ(paid.at(saved_key::Chips_Total), "200");
+    EXPECT_EQ(paid.at(saved_key::avalableNoOfChanceToViewVideo), "0");
+    EXPECT_EQ(paid.at(saved_key::nextRewardAdSeconds), "10800000");
+
+    flushed().clear();
+    clockForward(3);
+    wait(0.1f);
+    ASSERT_EQ(flushed().size(), 1u);
+    EXPECT_EQ(flushed().front().at(saved_key::avalableNoOfChanceToViewVideo), "7");
+    EXPECT_EQ(flushed().front().at(saved_key::nextRewardAdTime), "0");
+    for (const auto& saved : flushed()) EXPECT_EQ(stalledState(saved), "");
+}
+
 class HourOff : public ChipVideos, public ::testing::WithParamInterface<double> {};
 
 // With no chances left the watch button opens the popup on the timer; its hour-off video takes an
