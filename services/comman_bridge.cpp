@@ -41,7 +41,8 @@ void CommanBridge::volumeOff() {
 void CommanBridge::volumeOn() {
     if (!isMusicOn) return;
     engine::audio().setMusicVolume(sound_volume::kMusicOn);
-    engine::audio().setEffectVolume(1.0f);
+    // The effects come back as loud as the sound switch has them, not louder.
+    engine::audio().setEffectVolume(isSoundOn ? sound_volume::kEffectsOn : sound_volume::kEffectsOff);
 }
 
 bool CommanBridge::isInternetConnected() { return callHost(HostMethod::isConnected); }
