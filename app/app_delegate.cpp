@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
-#include "app/scene_factories.h"
-#include "app/sound_volumes.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
+#include "common/scene_factories.h"
+#include "common/sound_volumes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "services/comman_bridge.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/engine.h"
 
 namespace {

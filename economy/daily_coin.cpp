@@ -1,11 +1,11 @@
 #include "economy/daily_coin.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "screen_base/button_actions.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 

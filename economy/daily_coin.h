@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "economy/screen_layer.h"
 #include "economy/video_offer.h"
+#include "screen_base/screen_layer.h"
 
 class Daily_Coin : public ScreenLayer {
 public:

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "economy/balances.h"
 #include "economy/daily_coin.h"
 #include "engine/action.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "economy/balances.h"
-#include "economy/screen_layer.h"
 #include "engine/engine.h"
+#include "screen_base/screen_layer.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 #include "engine/events.h"
 #include "engine/label.h"
 #include "engine/scene.h"

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "app/globals.h"
-#include "app/scene_factories.h"
-#include "app/sound_volumes.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
+#include "common/sound_volumes.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/screen_nodes.h"
 #include "services/build_settings.h"
 #include "services/comman_bridge.h"
 

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/screen_nodes.h"
 #include "services/comman_bridge.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
-#include "app/sound_volumes.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
+#include "common/sound_volumes.h"
 #include "engine/engine.h"
 #include "services/ad_network.h"
 #include "services/build_settings.h"

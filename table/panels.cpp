@@ -1,12 +1,12 @@
 // The modal panels over the table: opening and closing, the pause panel (resume, sound, menu,
 // restart), the how-to-play panel and the Farkle panel with its countdown and second chance.
 #include "app/app_delegate.h"
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 

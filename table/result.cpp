@@ -1,14 +1,14 @@
 // The table's popups: the three notices that refuse an illegal turn action, the result at the end of
 // the game with its chip payment, and next_View, the way out to the chosen screen.
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/stake.h"
 #include "table/table_style.h"

@@ -1,7 +1,7 @@
 #include "table/stake.h"
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/engine.h"
 
 namespace {

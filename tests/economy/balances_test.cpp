@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "economy/balances.h"
 #include "tests/economy/economy_fixture.h"
 

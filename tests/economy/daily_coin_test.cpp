@@ -1,7 +1,7 @@
 // The spin wheel: the sector arithmetic, spins of every sector from known step draws, the ticks,
 // the prizes in the saved totals, the spin timer after a spin, the spin videos, the countdown
 // ending with the popup open, and closing.
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy/daily_coin.h"
 #include "economy_fixture.h"
 #include "engine/random.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 #include "engine/director.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"

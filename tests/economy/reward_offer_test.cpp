@@ -1,7 +1,7 @@
 // The rewarded-video family on the chip shop: a paid chip video, the seventh video of a period and
 // its 3-hour timer, the hour-off videos, the timer ending on the open screen, failed and unasked-for
 // outcomes, the reward popup's buttons and the network check.
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy_fixture.h"
 
 namespace {

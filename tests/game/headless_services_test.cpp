@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/scene.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/session.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "engine/log.h"
 #include "game_fixture.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/saved_keys.h"
-#include "tests/game/game_fixture.h"
+#include "common/saved_keys.h"
 #include "screens/level_screen.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
 #include "services/host_bridge.h"
 #include "table/stake.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

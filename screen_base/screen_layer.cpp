@@ -1,6 +1,6 @@
-#include "economy/screen_layer.h"
+#include "screen_base/screen_layer.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
