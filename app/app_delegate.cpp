@@ -197,18 +197,6 @@ void AppDelegate::applicationWillEnterForeground() {
     }
 }
 
-void AppDelegate::setMusicStatus(float on) {
-    isMusicOn = on != 0;
-    saveBool(saved_key::isMusicOn, isMusicOn);
-    engine::audio().setMusicVolume(isMusicOn ? sound_volume::kMusicOn : sound_volume::kMusicOff);
-}
-
-void AppDelegate::setSoundStatus(float on) {
-    isSoundOn = on != 0;
-    saveBool(saved_key::isSoundOn, isSoundOn);
-    engine::audio().setEffectVolume(isSoundOn ? sound_volume::kEffectsOn : sound_volume::kEffectsOff);
-}
-
 bool AppDelegate::forceNextThrow(std::vector<int> faces) {
     auto* table = Play_Area::running();
     if (!table) return false;

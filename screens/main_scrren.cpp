@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_delegate.h"
 #include "common/globals.h"
 #include "common/scene_factories.h"
+#include "common/sound_switches.h"
 #include "common/sound_volumes.h"
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -159,12 +159,12 @@ void Main_Scrren::pressSound() {
     Sound_Button->runAction(screens::pressBounce());
     if (isMusicOn) {
         Sound_Button->setImage(kSoundOff);
-        AppDelegate::setMusicStatus(0);
-        AppDelegate::setSoundStatus(0);
+        SoundSwitches::setMusicStatus(0);
+        SoundSwitches::setSoundStatus(0);
     } else {
         Sound_Button->setImage(kSoundOn);
-        AppDelegate::setMusicStatus(1);
-        AppDelegate::setSoundStatus(1);
+        SoundSwitches::setMusicStatus(1);
+        SoundSwitches::setSoundStatus(1);
     }
 }
 

@@ -1,7 +1,7 @@
 // The modal panels over the table: opening and closing, the pause panel (resume, sound, menu,
 // restart), the how-to-play panel and the Farkle panel with its countdown and second chance.
-#include "app/app_delegate.h"
 #include "common/globals.h"
+#include "common/sound_switches.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -110,12 +110,12 @@ void Play_Area::pressPauseButton(int button) {
             if (isMusicOn) {
                 click();
                 pressed->setImage("S_Btn_2_1.png");
-                AppDelegate::setMusicStatus(0);
-                AppDelegate::setSoundStatus(0);
+                SoundSwitches::setMusicStatus(0);
+                SoundSwitches::setSoundStatus(0);
             } else {
                 pressed->setImage("S_Btn_2.png");
-                AppDelegate::setMusicStatus(1);
-                AppDelegate::setSoundStatus(1);
+                SoundSwitches::setMusicStatus(1);
+                SoundSwitches::setSoundStatus(1);
             }
             scheduleOnce("set_touch_on", 0.5f, [this] { set_touch_on(); });
             break;
