@@ -162,11 +162,7 @@ TEST_F(SpinWheel, AStaleSnapshotOfTheCountdownCountsAsEnded) {
 
 // Every flush of a spin and of a spin video leaves a store the game can go on from: the prize, the
 // spin used up and the next countdown land together, as do the spin a video gives and its chance.
-class SpinWheelFlushes : public SpinWheel {
-protected:
-    std::unique_ptr<engine::MemoryStore> makeStore() const override { return std::make_unique<SnapshotStore>(); }
-    std::vector<std::map<std::string, std::string>>& flushed() { return static_cast<SnapshotStore*>(store_)->snapshots; }
-};
+class SpinWheelFlushes : public FlushSnapshots<SpinWheel> {};
 
 TEST_F(SpinWheelFlushes, APaidSpinIsOneFlushWithItsCountdown) {
     openWheel();

@@ -78,7 +78,9 @@ inline std::string stalledState(const std::map<std::string, std::string>& saved)
     auto runs = [&](const char* duration, const char* end) {
         return !text(duration).empty() && text(duration) != "0" && !text(end).empty() && text(end) != "0";
     };
-    if (text("isSpinEnable") != "true" && !runs("nextSpinSeconds", "nextSpinTime")) return "no spin, no spin timer";
+    if (text("isSpinEnable") != "true" && !runs("nextSpinSeconds", "nextSpinTime")) {
+        return "no spin, no spin timer";
+    }
     const auto chances = text("avalableNoOfChanceToViewVideo");
     if ((chances.empty() || std::stoi(chances) < 1) && !runs("nextRewardAdSeconds", "nextRewardAdTime"))
         return "no chip videos, no reward timer";
@@ -158,4 +160,16 @@ protected:
 
     RecordingHost* host_ = nullptr;
     ManualAdPlugin* plugin_ = nullptr;
+};
+
+// A fixture of these whose store keeps every flushed state (`flushed()`).
+template <class Fixture>
+class FlushSnapshots : public Fixture {
+protected:
+    std::unique_ptr<engine::MemoryStore> makeStore() const override {
+        return std::make_unique<SnapshotStore>();
+    }
+    std::vector<std::map<std::string, std::string>>& flushed() {
+        return static_cast<SnapshotStore*>(this->store_)->snapshots;
+    }
 };

@@ -111,11 +111,7 @@ TEST_F(ChipVideos, WatchAgainOffersTheNextVideoAndTheSeventhStartsTheRewardTimer
 // The seventh video's chips, its chance and the reward timer it starts are one flush, and the
 // timer's end refills the chances in the flush that stops it: no flushed store is left with no chip
 // videos and no timer.
-class ChipVideoFlushes : public ChipVideos {
-protected:
-    std::unique_ptr<engine::MemoryStore> makeStore() const override { return std::make_unique<SnapshotStore>(); }
-    std::vector<std::map<std::string, std::string>>& flushed() { return static_cast<SnapshotStore*>(store_)->snapshots; }
-};
+class ChipVideoFlushes : public FlushSnapshots<ChipVideos> {};
 
 TEST_F(ChipVideoFlushes, TheLastVideoOfAPeriodAndItsTimerAreOneFlushAndSoAreTheEndAndTheRefill) {
     openShop(100, 1);

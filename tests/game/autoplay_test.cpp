@@ -39,7 +39,8 @@ class Autoplay : public ::testing::Test {
                "\",\"avalableNoOfChanceToViewVideo\":\"7\",\"avalableNoOfChanceToViewVideoForSpin\":\"7\","
                "\"isSpinEnable\":\"" +
                // Without a spin, its countdown runs past the test.
-               (spin ? "true\"" : "false\",\"nextSpinSeconds\":\"3600000\",\"nextSpinTime\":\"9000000000000\"") +
+               (spin ? "true\""
+                     : "false\",\"nextSpinSeconds\":\"3600000\",\"nextSpinTime\":\"9000000000000\"") +
                "}";
     }
 

@@ -62,7 +62,9 @@ class GameFixture : public ::testing::Test {
     }
 
     // The store the game runs on; a test may keep what each flush made durable.
-    virtual std::unique_ptr<engine::MemoryStore> makeStore() const { return std::make_unique<engine::MemoryStore>(); }
+    virtual std::unique_ptr<engine::MemoryStore> makeStore() const {
+        return std::make_unique<engine::MemoryStore>();
+    }
 
     void wait(float seconds) {
         const int frames = static_cast<int>(seconds / kFrame + 0.5f);

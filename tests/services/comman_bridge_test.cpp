@@ -42,7 +42,8 @@ TEST_F(CountdownTimers, ReducingAnHourAfterTheStartLeavesOneHourFromNowAndTwoHou
     EXPECT_EQ(nextRewardAdTime, now() + kHour);
     EXPECT_EQ(nextRewardAdSeconds, 2 * kHour);
     EXPECT_EQ(store_->flushes,
-              (std::vector<std::string>{"nextRewardAdSeconds=7200000 + nextRewardAdTime=" + text(now() + kHour)}));
+              (std::vector<std::string>{"nextRewardAdSeconds=7200000 + nextRewardAdTime=" +
+                                        text(now() + kHour)}));
 
     // Two more hours off put the end in the past; the caller tests it and stops the timer.
     bridge().reduceRewardAdTimerHours(2);
@@ -88,7 +89,8 @@ TEST_F(CountdownTimers, PausingWithTwentyMinutesLeftKeepsTheEndAndAddingAnHourCo
     EXPECT_EQ(nextSpinSeconds, 80 * kMinute);
     EXPECT_EQ(nextSpinTime, now() + 80 * kMinute);
     EXPECT_EQ(store_->flushes,
-              (std::vector<std::string>{"nextSpinSeconds=4800000 + nextSpinTime=" + text(now() + 80 * kMinute)}));
+              (std::vector<std::string>{"nextSpinSeconds=4800000 + nextSpinTime=" +
+                                        text(now() + 80 * kMinute)}));
 }
 
 TEST_F(CountdownTimers, PausingASpinTimerThatIsNotCountingChangesAndWritesNothing) {
