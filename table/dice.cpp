@@ -2,13 +2,13 @@
 // landing spots, and 0.8 s later the throw test decides between keeping dice and a Farkle.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "screen_base/node_names.h"
 #include "table/face_layouts.h"
-#include "table/node_names.h"
 #include "table/play_area.h"
 #include "table/scoring_rules.h"
 

@@ -180,6 +180,9 @@ class Play_Area : public engine::Layer {
     void scrollScoreBoard(float x);
     void pressNoticeOk();
     void pressResultButton(int button);
+    // A new table on the same stake ("PLAY AGAIN", restart) takes the stake again, as the level
+    // screen's start does; false when the chips do not cover it: the chip shop is pushed instead.
+    bool stakeNewTable();
     void closePopup();
     const char* openPanelName() const;
 

@@ -1,6 +1,6 @@
 // The table's state for the automation interface: every field under its own name, arrays with their
 // declared sizes, nodes as engine::describeNode (labels with their "text").
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/json.h"
 #include "engine/label.h"
 #include "table/play_area.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/particles.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "hosts/headless/autoplay.h"
 #include "hosts/headless/balance_plot.h"
 #include "hosts/headless/session.h"
