@@ -225,6 +225,12 @@ void CurlHttpClient::start(std::uint64_t id, HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+    if (!settings_.authorities.empty()) {
+        // curl copies the blob, so the settings' text need not outlive the transfer.
+        curl_blob authorities{const_cast<char*>(settings_.authorities.data()), settings_.authorities.size(),
+                              CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs);
     // Signals would reach whichever thread the process picks; time-outs work without them.

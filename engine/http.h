@@ -40,6 +40,9 @@ struct HttpSettings {
     std::string caFile;         // empty = the system's certificate store
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 20000;
+    // The trusted authorities as PEM text, in place of the built-in store and caFile when not empty:
+    // a device whose authorities are not where this libcurl was built to look (Android).
+    std::string authorities = {};
 };
 
 std::unique_ptr<HttpClient> makeCurlHttpClient(HttpSettings settings);

@@ -24,8 +24,9 @@ TEST_F(AssetsTest, FindsRegularFilesInTheAssetFolderOnly) {
     touch("fonts/adventpro.ttf");
     std::filesystem::create_directories(assetPath("folder.png"));
 
-    EXPECT_EQ(assets.find("Play_BG.png"), assetPath("Play_BG.png"));
-    EXPECT_EQ(assets.find("fonts/adventpro.ttf"), assetPath("fonts/adventpro.ttf"));
+    EXPECT_EQ(assets.find("Play_BG.png"), "Play_BG.png");
+    EXPECT_EQ(assets.find("fonts/adventpro.ttf"), "fonts/adventpro.ttf");
+    EXPECT_EQ(assets.origin("Play_BG.png"), assetPath("Play_BG.png"));
     EXPECT_FALSE(assets.find("Missing.png"));
     EXPECT_FALSE(assets.find("folder.png"));
     EXPECT_TRUE(logLines.empty()) << "a plain miss is the caller's to report";
@@ -48,9 +49,9 @@ TEST_F(AssetsTest, SoundsFallBackToTheSameStemInAnotherFormat) {
     touch("click.mp3");
     touch("both.ogg");
     touch("both.mp3");
-    EXPECT_EQ(assets.findSound("farkle.mp3"), assetPath("farkle.wav"));
-    EXPECT_EQ(assets.findSound("click.mp3"), assetPath("click.mp3"));
-    EXPECT_EQ(assets.findSound("both.wav"), assetPath("both.ogg"));  // .ogg is tried first
+    EXPECT_EQ(assets.findSound("farkle.mp3"), "farkle.wav");
+    EXPECT_EQ(assets.findSound("click.mp3"), "click.mp3");
+    EXPECT_EQ(assets.findSound("both.wav"), "both.ogg");  // .ogg is tried first
     EXPECT_FALSE(assets.findSound("silent.mp3"));
 }
 
