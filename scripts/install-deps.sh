@@ -23,6 +23,19 @@ fetch_android_framework() {
   mvn -q -B dependency:get -Dartifact="org.robolectric:android-all:$version" -Dtransitive=false
 }
 
+# Robolectric, JUnit and the instrumented framework jars Robolectric runs the activity on (SDK 34,
+# and 35, with which it reads the app package).
+fetch_robolectric() {
+  local here repository="$HOME/.m2/repository/org/robolectric/android-all-instrumented"
+  here=$(cd "$(dirname "$0")" && pwd)
+  mvn -q -B -f "$here/../hosts/android/test/robolectric/pom.xml" dependency:resolve >/dev/null
+  for version in 14-robolectric-10818077-i7 15-robolectric-12650502-i7; do
+    [ -f "$repository/$version/android-all-instrumented-$version.jar" ] && continue
+    echo "Fetching org.robolectric:android-all-instrumented:$version"
+    mvn -q -B dependency:get -Dartifact="org.robolectric:android-all-instrumented:$version" -Dtransitive=false
+  done
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -31,6 +44,7 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   fetch_android_framework
+  fetch_robolectric
   exit 0
 fi
 
@@ -41,3 +55,4 @@ export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq || true
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fetch_android_framework
+fetch_robolectric
