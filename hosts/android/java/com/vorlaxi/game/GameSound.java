@@ -8,6 +8,7 @@ import android.media.SoundPool;
 import android.util.Log;
 
 import java.io.IOException;
+import java.util.ArrayDeque;
 import java.util.HashMap;
 import java.util.Map;
 import java.util.concurrent.ExecutorService;
@@ -28,11 +29,15 @@ final class GameSound {
     private final Map<String, Integer> loaded = new HashMap<>();
     // Sound id -> the volume of the play that asked for it before it was loaded; guarded by loaded.
     private final Map<Integer, Float> waiting = new HashMap<>();
+    // The streams of the latest plays, at most MAX_STREAMS (the pool drops older ones itself);
+    // guarded by loaded.
+    private final ArrayDeque<Integer> streams = new ArrayDeque<>();
 
     // Touched on the music thread only.
     private MediaPlayer music;
     private float musicVolume = 1;
     private boolean musicPausedByActivity;
+    private boolean musicToResume;
 
     GameSound(AssetManager assets) {
         this.assets = assets;
@@ -42,11 +47,10 @@ final class GameSound {
                 .build();
         pool = new SoundPool.Builder().setMaxStreams(MAX_STREAMS).setAudioAttributes(game).build();
         pool.setOnLoadCompleteListener((soundPool, id, status) -> {
-            Float volume;
             synchronized (loaded) {
-                volume = waiting.remove(id);
+                Float volume = waiting.remove(id);
+                if (status == 0 && volume != null) play(id, volume);
             }
-            if (status == 0 && volume != null) soundPool.play(id, volume, volume, 1, 0, 1);
         });
     }
 
@@ -60,8 +64,16 @@ final class GameSound {
                 return;
             }
             if (id == 0 || waiting.containsKey(id)) return;  // unreadable, or still loading
-            pool.play(id, volume, volume, 1, 0, 1);
+            play(id, volume);
         }
+    }
+
+    // Holding `loaded`.
+    private void play(int id, float volume) {
+        int stream = pool.play(id, volume, volume, 1, 0, 1);
+        if (stream == 0) return;  // every stream busy: skipped
+        streams.addLast(stream);
+        if (streams.size() > MAX_STREAMS) streams.removeFirst();
     }
 
     // 0 when the asset cannot be opened (logged once: the id stays 0).
@@ -75,8 +87,10 @@ final class GameSound {
     }
 
     void stopAllEffects() {
-        pool.autoPause();
-        pool.autoResume();  // nothing was playing any more: the streams are gone, later plays work
+        synchronized (loaded) {
+            for (int stream : streams) pool.stop(stream);
+            streams.clear();
+        }
     }
 
     void playMusic(String asset, boolean loop, float volume) {
@@ -89,7 +103,11 @@ final class GameSound {
                 player.prepare();
                 musicVolume = volume;
                 player.setVolume(volume, volume);
-                if (!musicPausedByActivity) player.start();
+                if (musicPausedByActivity) {
+                    musicToResume = true;  // it starts when the activity comes back
+                } else {
+                    player.start();
+                }
                 music = player;
             } catch (IOException | RuntimeException e) {
                 Log.w(TAG, "sound: cannot play " + asset + ": " + e);
@@ -114,7 +132,8 @@ final class GameSound {
         pool.autoPause();
         musicThread.execute(() -> {
             musicPausedByActivity = true;
-            if (music != null && music.isPlaying()) music.pause();
+            musicToResume = music != null && music.isPlaying();
+            if (musicToResume) music.pause();
         });
     }
 
@@ -122,10 +141,11 @@ final class GameSound {
         pool.autoResume();
         musicThread.execute(() -> {
             musicPausedByActivity = false;
-            if (music != null) {
+            if (music != null && musicToResume) {
                 music.setVolume(musicVolume, musicVolume);
                 music.start();
             }
+            musicToResume = false;
         });
     }
 
