@@ -146,24 +146,23 @@ bool writeImage(png_structp png, png_infop info, const Image& image, png_bytepp 
 }  // namespace
 
 std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, const std::string& label) {
-    const std::string& path = label;
-    if (!isPng(bytes, path.c_str())) return std::nullopt;
-    ErrorContext context{path.c_str(), "read"};
+    if (!isPng(bytes, label.c_str())) return std::nullopt;
+    ErrorContext context{label.c_str(), "read"};
     ReadStructs s;
     MemoryReader reader{&bytes};
     if (!createReader(s, context, reader)) {
-        log("png: out of memory reading '%s'", path.c_str());
+        log("png: out of memory reading '%s'", label.c_str());
         return std::nullopt;
     }
     png_uint_32 width = 0, height = 0;
     if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
     if (width > kMaxSide || height > kMaxSide) {
-        log("png: '%s' is %ux%u, larger than the %u pixels a side we accept", path.c_str(), width, height,
+        log("png: '%s' is %ux%u, larger than the %u pixels a side we accept", label.c_str(), width, height,
             kMaxSide);
         return std::nullopt;
     }
     if (!setRgba8Transforms(s.png, s.info)) {
-        log("png: '%s' has a pixel layout that cannot be read as RGBA", path.c_str());
+        log("png: '%s' has a pixel layout that cannot be read as RGBA", label.c_str());
         return std::nullopt;
     }
     Image image;
@@ -178,13 +177,12 @@ std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, const std
 }
 
 std::optional<Size> readPngSize(const std::vector<std::uint8_t>& bytes, const std::string& label) {
-    const std::string& path = label;
-    if (!isPng(bytes, path.c_str())) return std::nullopt;
-    ErrorContext context{path.c_str(), "read"};
+    if (!isPng(bytes, label.c_str())) return std::nullopt;
+    ErrorContext context{label.c_str(), "read"};
     ReadStructs s;
     MemoryReader reader{&bytes};
     if (!createReader(s, context, reader)) {
-        log("png: out of memory reading '%s'", path.c_str());
+        log("png: out of memory reading '%s'", label.c_str());
         return std::nullopt;
     }
     png_uint_32 width = 0, height = 0;

@@ -99,6 +99,12 @@ void post(const char* native, std::function<void()> call) {
     });
 }
 
+// Posts `call` with the UTF-8 text of a Java string, read now on the calling thread (the string is
+// only valid during the native call).
+void postWithText(const char* native, JNIEnv* env, jstring text, std::function<void(const std::string&)> call) {
+    guarded(native, [&] { post(native, [body = std::move(call), value = jni::toUtf8(env, text)] { body(value); }); });
+}
+
 void postToGame(const char* native, std::function<void(AndroidGame&)> call) {
     post(native, [body = std::move(call)] { body(*game); });
 }
@@ -166,24 +172,24 @@ JNIEXPORT jstring JNICALL FARKLE_JNI_METHOD(initStartApp)(JNIEnv* env, jclass) {
 // ---- the ad plug-in's callbacks -------------------------------------------------------------------
 
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(adMobRewardCallback)(JNIEnv* env, jclass, jstring placement) {
-    post("adMobRewardCallback", [name = jni::toUtf8(env, placement)] { java_ad_plugin::adMobReward(name); });
+    postWithText("adMobRewardCallback", env, placement, java_ad_plugin::adMobReward);
 }
 
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(adMobWillDismissCallback)(JNIEnv* env, jclass, jstring placement) {
-    post("adMobWillDismissCallback", [name = jni::toUtf8(env, placement)] { java_ad_plugin::adMobWillDismiss(name); });
+    postWithText("adMobWillDismissCallback", env, placement, java_ad_plugin::adMobWillDismiss);
 }
 
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(adMobDidDismissCallback)(JNIEnv* env, jclass, jstring placement) {
-    post("adMobDidDismissCallback", [name = jni::toUtf8(env, placement)] { java_ad_plugin::adMobDidDismiss(name); });
+    postWithText("adMobDidDismissCallback", env, placement, java_ad_plugin::adMobDidDismiss);
 }
 
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(unityReadyCallback)(JNIEnv* env, jclass, jstring placement) {
-    post("unityReadyCallback", [name = jni::toUtf8(env, placement)] { java_ad_plugin::unityReady(name); });
+    postWithText("unityReadyCallback", env, placement, java_ad_plugin::unityReady);
 }
 
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(unityFinishCallback)(JNIEnv* env, jclass, jstring placement, jint state) {
-    post("unityFinishCallback",
-         [name = jni::toUtf8(env, placement), state] { java_ad_plugin::unityFinish(name, state); });
+    postWithText("unityFinishCallback", env, placement,
+                 [state](const std::string& name) { java_ad_plugin::unityFinish(name, state); });
 }
 
 // ---- the engine glue ---------------------------------------------------------------------------------
@@ -260,7 +266,7 @@ JNIEXPORT void JNICALL FARKLE_JNI_METHOD(nativeResume)(JNIEnv*, jclass) {
 // Another configuration server (scheme://host[:port]) for the ad orders, taken while the ad
 // mediator does not exist yet (it is made a second after launch). Tests point it at loopback.
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(nativeSetConfigServer)(JNIEnv* env, jclass, jstring address) {
-    post("nativeSetConfigServer", [text = jni::toUtf8(env, address)] {
+    postWithText("nativeSetConfigServer", env, address, [](const std::string& text) {
         if (AdNetwork::existing()) {
             engine::log("android: nativeSetConfigServer after the ad mediator was made; ignored");
             return;
@@ -303,7 +309,7 @@ JNIEXPORT void JNICALL FARKLE_JNI_METHOD(diagnosticRequestRewardVideo)(JNIEnv*, 
 // Posts a mark like any call that changes the game; when it runs, the text is noted (with " off the
 // game's thread" should it ever run elsewhere), so a test sees the order in which the game ran calls.
 JNIEXPORT void JNICALL FARKLE_JNI_METHOD(diagnosticMark)(JNIEnv* env, jclass, jstring text) {
-    post("diagnosticMark", [mark = jni::toUtf8(env, text)] {
+    postWithText("diagnosticMark", env, text, [](const std::string& mark) {
         marks.push_back(onGameThread() ? mark : mark + " off the game's thread");
     });
 }
