@@ -59,7 +59,7 @@ std::unique_ptr<AndroidGame> AndroidGame::start(const AndroidStart& settings, An
     game->audio_ = audio.get();
     services.audio = std::move(audio);
     engine::HttpSettings http;
-    http.authorities = std::move(host.authorities);
+    http.systemAuthorities = std::move(host.authorities);
     services.http = engine::makeCurlHttpClient(std::move(http));
     services.platform = std::move(host.platform);
     services.clock = std::make_unique<engine::SystemWallClock>();

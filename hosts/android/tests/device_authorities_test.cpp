@@ -65,7 +65,7 @@ class DeviceAuthorities : public ::testing::Test {
     std::optional<engine::HttpResponse> post(const std::string& authorities, const std::string& url) {
         engine::HttpSettings settings;
         settings.connectTimeoutMs = settings.totalTimeoutMs = 5000;
-        settings.authorities = authorities;
+        settings.systemAuthorities = authorities;
         auto client = engine::makeCurlHttpClient(settings);
         std::optional<engine::HttpResponse> reply;
         client->post({url, "platform=android", {}}, [&](const engine::HttpResponse& response) { reply = response; });
