@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kJokerFace = 7;
+using face_layouts::kJokerFace;
 const engine::Vec2 kCupMouth{786, 130};
 
 std::string diceImage(int face) {
@@ -84,7 +84,8 @@ void Play_Area::Chack_Which_Method_Call(int n) {
                                                               : engine::randomInt(1, 6);
         }
     } else {
-        method = Help_Throws > 2 || Game_Score >= Goal / 2 ? 5 : face_layouts::chooseMethod(n);
+        method = face_layouts::throwsPlainRandom(Help_Throws, Game_Score, Goal) ? face_layouts::kPlainRandom
+                                                                                 : face_layouts::chooseMethod(n);
         switch (method) {
             case 1:
                 Mehod_Dice_1();
@@ -105,9 +106,8 @@ void Play_Area::Chack_Which_Method_Call(int n) {
     }
     // The joker goes to die 6: with fewer dice it is not seen, and still counts as dealt.
     if (Power_Used[1] && !Joker_Dealt) {
-        Dice_Face[5] = kJokerFace;
+        face_layouts::dealJoker(Dice_Face, method);
         Joker_Dealt = true;
-        if (method == 5) Dice_Face[0] = 5;
     }
 }
 
