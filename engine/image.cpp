@@ -9,6 +9,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/log.h"
@@ -51,29 +54,50 @@ struct WriteStructs {
     ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-FilePtr openPng(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        log("png: cannot open '%s'", path.c_str());
-        return nullptr;
-    }
-    png_byte signature[8];
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        log("png: '%s' is not a PNG file", path.c_str());
-        return nullptr;
-    }
-    return file;
+// The bytes libpng reads from, and how far it has read.
+struct MemoryReader {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t at = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->bytes->size() - reader->at < length) png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes->data() + reader->at, length);
+    reader->at += length;
 }
 
-bool createReader(ReadStructs& s, ErrorContext& context, std::FILE* file) {
+bool isPng(const std::vector<std::uint8_t>& bytes, const char* label) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        log("png: '%s' is not a PNG file", label);
+        return false;
+    }
+    return true;
+}
+
+bool createReader(ReadStructs& s, ErrorContext& context, MemoryReader& reader) {
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
     if (!s.png) return false;
     s.info = png_create_info_struct(s.png);
     if (!s.info) return false;
-    png_init_io(s.png, file);
+    reader.at = 8;
+    png_set_read_fn(s.png, &reader, readFromMemory);
     png_set_sig_bytes(s.png, 8);
     return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("png: cannot open '%s'", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("png: cannot read '%s'", path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
@@ -121,24 +145,24 @@ bool writeImage(png_structp png, png_infop info, const Image& image, png_bytepp 
 
 }  // namespace
 
-std::optional<Image> loadPng(const std::string& path) {
-    FilePtr file = openPng(path);
-    if (!file) return std::nullopt;
-    ErrorContext context{path.c_str(), "read"};
+std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, const std::string& label) {
+    if (!isPng(bytes, label.c_str())) return std::nullopt;
+    ErrorContext context{label.c_str(), "read"};
     ReadStructs s;
-    if (!createReader(s, context, file.get())) {
-        log("png: out of memory reading '%s'", path.c_str());
+    MemoryReader reader{&bytes};
+    if (!createReader(s, context, reader)) {
+        log("png: out of memory reading '%s'", label.c_str());
         return std::nullopt;
     }
     png_uint_32 width = 0, height = 0;
     if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
     if (width > kMaxSide || height > kMaxSide) {
-        log("png: '%s' is %ux%u, larger than the %u pixels a side we accept", path.c_str(), width, height,
+        log("png: '%s' is %ux%u, larger than the %u pixels a side we accept", label.c_str(), width, height,
             kMaxSide);
         return std::nullopt;
     }
     if (!setRgba8Transforms(s.png, s.info)) {
-        log("png: '%s' has a pixel layout that cannot be read as RGBA", path.c_str());
+        log("png: '%s' has a pixel layout that cannot be read as RGBA", label.c_str());
         return std::nullopt;
     }
     Image image;
@@ -152,18 +176,28 @@ std::optional<Image> loadPng(const std::string& path) {
     return image;
 }
 
-std::optional<Size> readPngSize(const std::string& path) {
-    FilePtr file = openPng(path);
-    if (!file) return std::nullopt;
-    ErrorContext context{path.c_str(), "read"};
+std::optional<Size> readPngSize(const std::vector<std::uint8_t>& bytes, const std::string& label) {
+    if (!isPng(bytes, label.c_str())) return std::nullopt;
+    ErrorContext context{label.c_str(), "read"};
     ReadStructs s;
-    if (!createReader(s, context, file.get())) {
-        log("png: out of memory reading '%s'", path.c_str());
+    MemoryReader reader{&bytes};
+    if (!createReader(s, context, reader)) {
+        log("png: out of memory reading '%s'", label.c_str());
         return std::nullopt;
     }
     png_uint_32 width = 0, height = 0;
     if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
     return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+std::optional<Image> loadPng(const std::string& path) {
+    const auto bytes = readFile(path);
+    return bytes ? decodePng(*bytes, path) : std::nullopt;
+}
+
+std::optional<Size> readPngSize(const std::string& path) {
+    const auto bytes = readFile(path);
+    return bytes ? readPngSize(*bytes, path) : std::nullopt;
 }
 
 bool savePng(const std::string& path, const Image& image) {

@@ -17,8 +17,11 @@ struct Image {
 };
 
 std::optional<Image> loadPng(const std::string& path);
-// Reads only the header: cheap when the pixels are not needed.
 std::optional<Size> readPngSize(const std::string& path);
+// The same from a file's bytes (an asset read through the asset source); `label` names it in log
+// lines. The size comes from the header alone: cheap when the pixels are not needed.
+std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, const std::string& label);
+std::optional<Size> readPngSize(const std::vector<std::uint8_t>& bytes, const std::string& label);
 bool savePng(const std::string& path, const Image& image);
 
 }  // namespace engine

@@ -55,9 +55,9 @@ int imageDensityFor(float pixelsPerPoint) {
     return pixelsPerPoint > kHighDensityFromPixelsPerPoint ? 2 : 1;
 }
 
-// A file of the image: the one of the set in use, or the 1x one standing in for it.
+// The asset of the image: the one of the set in use, or the 1x one standing in for it.
 struct TextureCache::Found {
-    std::string path;
+    std::string path;  // the asset's name
     float density = 1;
 };
 
@@ -84,6 +84,16 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
     if (density_ == 2 && reportedFallbacks_.insert(name).second)
         log("image '%s' has no 2x version: drawing the 1x one", name.c_str());
     return Found{std::move(*path), 1};
+}
+
+std::optional<Size> TextureCache::sizeOf(const std::string& asset) const {
+    const auto bytes = assets_.read(asset);
+    return bytes ? readPngSize(*bytes, asset) : std::nullopt;
+}
+
+std::optional<Image> TextureCache::decode(const std::string& asset) const {
+    const auto bytes = assets_.read(asset);
+    return bytes ? decodePng(*bytes, asset) : std::nullopt;
 }
 
 const Texture* TextureCache::get(const std::string& imageName) {
@@ -113,10 +123,10 @@ const TextureSlot& TextureCache::slotToDraw(Texture& drawn) {
 void TextureCache::measure(Texture& texture) {
     if (texture.placeholder) return;  // stays one: its miss has been logged
     const auto found = locate(texture.name);
-    std::optional<Size> size = found ? readPngSize(found->path) : std::nullopt;  // logs a corrupt file
+    std::optional<Size> size = found ? sizeOf(found->path) : std::nullopt;  // logs a corrupt file
     float density = found ? found->density : 1;
     if (!size && found && density == 2) {
-        if (const auto path = assets_.find(texture.name)) size = readPngSize(*path);
+        if (const auto path = assets_.find(texture.name)) size = sizeOf(*path);
         density = 1;
     }
     if (size) {
@@ -136,11 +146,11 @@ void TextureCache::upload(Texture& texture) {
     if (const auto found = texture.placeholder ? std::nullopt : locate(texture.name)) {
         // A 2x file that measuring found unreadable is not read again: the 1x one stands in.
         if (found->density == 1 || texture.density == 2) {
-            image = loadPng(found->path);  // logs a corrupt file
+            image = decode(found->path);  // logs a corrupt file
             density = found->density;
         }
         if (!image && found->density == 2) {
-            if (const auto path = assets_.find(texture.name)) image = loadPng(*path);
+            if (const auto path = assets_.find(texture.name)) image = decode(*path);
             density = 1;
         }
     }

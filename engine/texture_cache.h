@@ -133,6 +133,9 @@ class TextureCache {
     // not empty) and takes the new slots.
     void compact(Size room);
     std::optional<Found> locate(const std::string& name);
+    // The size (from the header) and the pixels of an image asset, read through the asset source.
+    std::optional<Size> sizeOf(const std::string& asset) const;
+    std::optional<Image> decode(const std::string& asset) const;
     void upload(Texture& texture);
     void measure(Texture& texture);
     void reload(bool memoryImagesToo);

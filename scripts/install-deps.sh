@@ -10,8 +10,31 @@ packages=(
   libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool openssl ca-certificates
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless maven
 )
+
+# The Android framework's classes, which the test command compiles the Java host against: fetched
+# from Maven Central into the user's Maven repository (~/.m2), never into the project.
+fetch_android_framework() {
+  local version=14-robolectric-10818077
+  local jar="$HOME/.m2/repository/org/robolectric/android-all/$version/android-all-$version.jar"
+  [ -f "$jar" ] && return 0
+  echo "Fetching org.robolectric:android-all:$version"
+  mvn -q -B dependency:get -Dartifact="org.robolectric:android-all:$version" -Dtransitive=false
+}
+
+# Robolectric, JUnit and the instrumented framework jars Robolectric runs the activity on (SDK 34,
+# and 35, with which it reads the app package).
+fetch_robolectric() {
+  local here repository="$HOME/.m2/repository/org/robolectric/android-all-instrumented"
+  here=$(cd "$(dirname "$0")" && pwd)
+  mvn -q -B -f "$here/../hosts/android/test/robolectric/pom.xml" dependency:resolve >/dev/null
+  for version in 14-robolectric-10818077-i7 15-robolectric-12650502-i7; do
+    [ -f "$repository/$version/android-all-instrumented-$version.jar" ] && continue
+    echo "Fetching org.robolectric:android-all-instrumented:$version"
+    mvn -q -B dependency:get -Dartifact="org.robolectric:android-all-instrumented:$version" -Dtransitive=false
+  done
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,7 +42,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  fetch_android_framework
+  fetch_robolectric
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
@@ -27,3 +54,5 @@ sudo_cmd=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq || true
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_android_framework
+fetch_robolectric

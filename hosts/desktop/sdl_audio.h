@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -35,7 +36,10 @@ class SdlAudioPlayer : public engine::AudioPlayer {
     // The decoded effect, or null for a sound that is missing (logged the first time only).
     Mix_Chunk* effect(const std::string& name);
     Mix_Music* music(const std::string& name);
+    // The file of an asset found in the folder (SDL_mixer streams music from a file).
+    std::optional<std::string> pathOf(const std::optional<std::string>& asset) const;
 
+    std::string root_;
     engine::AssetLocator assets_;
     std::unordered_map<std::string, Mix_Chunk*> effects_;  // null = missing
     std::unordered_map<std::string, Mix_Music*> tracks_;   // null = missing
