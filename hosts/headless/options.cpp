@@ -19,7 +19,8 @@ const char* kUsage =
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
     "                           [--autoplay-row R] [--autoplay-earn on|off] [--autoplay-verify]\n"
     "                           [--flush-journal FILE]] [--soak EVENTS]\n"
-    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n";
+    "                [--balance GAMES [--balance-csv FILE.csv]]\n"
+    "                [--screenshot FILE.png [--draw-every-frame]]]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -82,6 +83,8 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.balanceCsv = v;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--quit-after" && (v = value())) {
             good = parseNumber(std::string_view(v), o.quitAfterSeconds) && o.quitAfterSeconds > 0;
         } else if (arg == "--offline") {
@@ -114,6 +117,10 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
                         o.soakEvents > 0 || o.balanceGames > 0 || !o.flushJournal.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay, --soak, --balance and --screenshot need --headless\n%s",
                      kUsage);
+        return std::nullopt;
+    }
+    if (o.drawEveryFrame && o.screenshotPath.empty()) {
+        std::fprintf(stderr, "farkle: --draw-every-frame is for --screenshot\n%s", kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {
