@@ -10,9 +10,12 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
+# step COMMAND...: runs it, then says how long it took.
 step() {
+  local started=$SECONDS
   echo "== $*" >&2
   "$@"
+  echo "== $* took $((SECONDS - started)) s" >&2
 }
 
 cmake --preset debug >/dev/null
