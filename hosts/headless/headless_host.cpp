@@ -126,7 +126,7 @@ int runHeadless(const HostOptions& given) {
             std::fprintf(stderr, "farkle: offscreen rendering is not available; no screenshot\n");
             return 1;
         }
-        renderer = offscreen->makeRenderer();
+        renderer = offscreen->makeRenderer(options.drawEveryFrame);
     }
 
     if (options.balanceGames > 0) return runBalance(options);

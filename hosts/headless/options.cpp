@@ -20,7 +20,8 @@ const char* kUsage =
     "                           [--autoplay-row R] [--autoplay-earn on|off] [--autoplay-verify]\n"
     "                           [--autoplay-policy heuristic|optimal]\n"
     "                           [--flush-journal FILE]] [--soak EVENTS]\n"
-    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n"
+    "                [--balance GAMES [--balance-csv FILE.csv]]\n"
+    "                [--screenshot FILE.png [--draw-every-frame]]]\n"
     "       farkle --solve GOAL [--rounds N] [--powers]\n";
 
 template <class T>
@@ -95,6 +96,8 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.balanceCsv = v;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--quit-after" && (v = value())) {
             good = parseNumber(std::string_view(v), o.quitAfterSeconds) && o.quitAfterSeconds > 0;
         } else if (arg == "--offline") {
@@ -127,6 +130,10 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
                         o.soakEvents > 0 || o.balanceGames > 0 || !o.flushJournal.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay, --soak, --balance and --screenshot need --headless\n%s",
                      kUsage);
+        return std::nullopt;
+    }
+    if (o.drawEveryFrame && o.screenshotPath.empty()) {
+        std::fprintf(stderr, "farkle: --draw-every-frame is for --screenshot\n%s", kUsage);
         return std::nullopt;
     }
     if (!o.solveGoal && (o.solveRounds != 10 || o.solvePowers)) {

@@ -25,6 +25,7 @@ struct HostOptions {
     int balanceGames = 0;         // games a row of the balance report (0 = no report)
     std::string balanceCsv;       // the report as CSV, with its plot beside it (FILE.png)
     std::string screenshotPath;
+    bool drawEveryFrame = false;  // --screenshot: draw the frames before the captured one too
     double quitAfterSeconds = 0;  // desktop: close after this many seconds of frames (0 = never)
     bool offline = false;         // the host reports no network connection
     std::string configUrl;        // empty = the build setting

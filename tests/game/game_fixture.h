@@ -111,7 +111,8 @@ class GameFixture : public ::testing::Test {
     engine::Json state() const {
         engine::Json out = engine::Json::object();
         if (auto* t = table()) t->dumpState(out);
-        return out.contains("table") ? out["table"] : engine::Json();
+        // Moved out, not copied: the monkey asks for the whole dump after every step.
+        return out.contains("table") ? std::move(out["table"]) : engine::Json();
     }
 
     bool acceptsTouches() const {
