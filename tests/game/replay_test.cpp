@@ -2,13 +2,13 @@
 // same pixels, the state hash and what it leaves out, restarts, and a script's header options.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "engine/decimal_text.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scenario.h"
@@ -96,10 +96,8 @@ TEST(Recorder, DesignPointsMapBackToTheSamePixels) {
         const auto& view = session.engine().view();
         auto throughText = [&](engine::Vec2 pixels) {
             const auto design = designPointOf(view, pixels);
-            float x = 0, y = 0;
-            const auto xText = exactNumber(design.x), yText = exactNumber(design.y);
-            std::from_chars(xText.data(), xText.data() + xText.size(), x);
-            std::from_chars(yText.data(), yText.data() + yText.size(), y);
+            const float x = engine::parseFloat(exactNumber(design.x)).value_or(0.0f);
+            const float y = engine::parseFloat(exactNumber(design.y)).value_or(0.0f);
             return viewPixelsOf(view, {x, y});
         };
         for (int i = 0; i < 500; ++i) {
