@@ -61,8 +61,13 @@ for preset in arm64 armv7 libcxx; do
   echo "== $preset: tests"
   exclude=$never
   [ "$mode" = ci ] && exclude="$never|$ci_only"
-  time ctest --preset "$preset" -j"$jobs" -E "$exclude" --output-on-failure | tail -n 5
-  [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+  log="build/$preset/cross-tests.log"
+  if ! time ctest --preset "$preset" -j"$jobs" -E "$exclude" >"$log" 2>&1; then
+    sed -n '/tests passed/,$p' "$log"
+    echo "FAIL: $preset tests; the whole output is in $log"
+    exit 1
+  fi
+  grep 'tests passed' "$log"
 done
 
 games=1000

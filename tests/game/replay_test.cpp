@@ -13,6 +13,7 @@
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/session.h"
+#include "hosts/headless/state_dump.h"
 #include "tests/support/temp_directory.h"
 
 namespace {
@@ -168,6 +169,16 @@ TEST(StateHash, FollowsTheSeedTheInputAndTheClock) {
     EXPECT_NE(hashAfter(5, withoutTheMode), base) << "one tap less";
     EXPECT_NE(hashAfter(5, walk.substr(0, walk.rfind("wait 4")) + "wait 3.9833333\n"), base) << "one frame less";
     EXPECT_NE(hashAfter(5, walk + "clock +1\n"), base) << "the clock moved";
+}
+
+// The digest is fixed by the draws alone: every C++ library and processor gives these digests
+// (the engine's text form would not: libstdc++ and libc++ write it differently).
+TEST(StateHash, TheRandomStateIsTheSameDigestOnEveryLibrary) {
+    std::mt19937 random(1);
+    EXPECT_EQ(randomStateDigest(random), "2d7ef60154280e5d");
+    random.discard(1000);
+    EXPECT_EQ(randomStateDigest(random), "de3d229e8071f78b");
+    EXPECT_EQ(randomStateDigest(std::mt19937(2)), "2c5850b9cc8a3851");
 }
 
 TEST(HeadlessRestart, KeepsTheFlushedStoreAndTheWallClockAndStartsTheGameAgain) {
