@@ -45,7 +45,7 @@ time {
 # README's play command (a native build) and the one-build determinism test (the games below
 # compare every build with x86-64 instead).
 never='^(screenshot|desktop|readme|android\.jvm)\.|^replay\.(desktop_session|determinism)$'
-ci_only='^(autoplay|kill|balance|server_scenario|replay)\.|_NOT_BUILT$'
+ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|_NOT_BUILT$'
 ci_targets=(farkle farkle_engine_tests farkle_game_tests farkle_android_tests farkle_android farkle_config_server)
 
 for preset in arm64 armv7 libcxx; do
