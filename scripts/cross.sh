@@ -46,6 +46,9 @@ time {
 # compare every build with x86-64 instead).
 never='^(screenshot|desktop|readme|android\.jvm)\.|^replay\.(desktop_session|determinism)$'
 ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|_NOT_BUILT$'
+# llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
+# the tests that read back drawn pixels run on x86-64 and arm64 only.
+armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
 ci_targets=(farkle farkle_engine_tests farkle_game_tests farkle_android_tests farkle_android farkle_config_server)
 
 for preset in arm64 armv7 libcxx; do
@@ -60,7 +63,8 @@ for preset in arm64 armv7 libcxx; do
   }
   echo "== $preset: tests"
   exclude=$never
-  [ "$mode" = ci ] && exclude="$never|$ci_only"
+  [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
+  [ "$mode" = ci ] && exclude="$exclude|$ci_only"
   log="build/$preset/cross-tests.log"
   if ! time ctest --preset "$preset" -j"$jobs" -E "$exclude" >"$log" 2>&1; then
     sed -n '/tests passed/,$p' "$log"
