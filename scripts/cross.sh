@@ -40,12 +40,14 @@ time {
   cmake --build --preset debug -j"$jobs" --target farkle farkle_assets >/dev/null
 }
 
-# The unit tests and the scenarios; the full run adds the other headless tests. Never here: the
+# The unit tests and the scenarios; the full run adds the other headless tests, the fuzz corpora,
+# and the long seeded playthroughs among the unit tests (the monkey and soak runs, over half the
+# emulated test time). Never here: the
 # window and screenshot tests (no SDL, llvmpipe under emulation), the JVM tests (no ARM JVM), the
 # README's play command (a native build) and the one-build determinism test (the games below
 # compare every build with x86-64 instead).
 never='^(screenshot|desktop|readme|android\.jvm)\.|^replay\.(desktop_session|determinism)$'
-ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|_NOT_BUILT$'
+ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|^Modes/Monkey\.|^Seeds/Soak\.|_NOT_BUILT$'
 # llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
 # the tests that read back drawn pixels run on x86-64 and arm64 only.
 armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
