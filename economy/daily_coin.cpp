@@ -238,7 +238,7 @@ void Daily_Coin::update(float) {
         showSpinWheel();
         return;
     }
-    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(static_cast<long>(left)));
+    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(left));
     // Written every frame while the countdown runs; the flush comes with the next change.
     saveSpinEnable(false, false);
 }

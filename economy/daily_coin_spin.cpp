@@ -180,6 +180,6 @@ void Daily_Coin::showSpinWheelDonePopup(int form) {
         Video_Button->setOpacity(kDimmed);
         Video_Button->setScale(0);
     }
-    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(static_cast<long>(
-                                                 nextSpinTime - CommanBridge::getInstance()->getCurrentTime())));
+    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(
+                                                 nextSpinTime - CommanBridge::getInstance()->getCurrentTime()));
 }

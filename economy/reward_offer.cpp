@@ -31,7 +31,7 @@ std::int64_t rewardTimeLeft() {
 }
 
 std::string rewardTimeText() {
-    return CommanBridge::getSecondsToHoures(static_cast<long>(rewardTimeLeft()));
+    return CommanBridge::getSecondsToHoures(rewardTimeLeft());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#ifdef FARKLE_HAS_DESKTOP
 #include "hosts/desktop/desktop_host.h"
+#endif
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/options.h"
 #include "strategy/solution_table.h"
@@ -31,5 +33,11 @@ int main(int argc, char** argv) {
     if (options->solveGoal) return printSolve(*options);
     resolveDefaultPaths(*options, argv[0]);
     if (options->headless) return runHeadless(*options);
+#ifdef FARKLE_HAS_DESKTOP
     return runDesktop(*options);
+#else
+    // The cross builds have no window host.
+    std::fprintf(stderr, "farkle: this build has no window; run it with --headless\n");
+    return 2;
+#endif
 }

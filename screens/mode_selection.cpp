@@ -205,7 +205,7 @@ void Mode_Selection::redrawRewardText() {
     if (avalableNoOfChanceToViewVideo < 1) {
         const auto* bridge = CommanBridge::getInstance();
         Reward_Text->setString(
-            CommanBridge::getSecondsToHoures(static_cast<long>(nextRewardAdTime - bridge->getCurrentTime())));
+            CommanBridge::getSecondsToHoures(nextRewardAdTime - bridge->getCurrentTime()));
     } else {
         Reward_Text->setString("+ " + countText(earnCoinForVideoShow) + " ");
     }
@@ -243,7 +243,7 @@ void Mode_Selection::updateSpinCountdown() {
     if (!isSpinEnable) {
         Spin_Countdown_Panel->setVisible(true);
         Spin_Countdown->setString(
-            CommanBridge::getSecondsToHoures(static_cast<long>(nextSpinTime - bridge->getCurrentTime())));
+            CommanBridge::getSecondsToHoures(nextSpinTime - bridge->getCurrentTime()));
     } else {
         Spin_Countdown_Panel->setVisible(false);
         Spin_Countdown->setString("");
@@ -259,7 +259,7 @@ void Mode_Selection::updateSpinCountdown() {
         Spin_Countdown->setString("");
     } else {
         Spin_Countdown_Panel->setVisible(true);
-        Spin_Countdown->setString(CommanBridge::getSecondsToHoures(static_cast<long>(left)));
+        Spin_Countdown->setString(CommanBridge::getSecondsToHoures(left));
         // Written every frame while the timer runs: no flush, the store keeps it for the next one.
         engine::store().setBool(saved_key::isSpinEnable, false);
     }

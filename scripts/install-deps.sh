@@ -11,7 +11,21 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool openssl ca-certificates
   openjdk-17-jdk-headless maven
+  # The cross builds (scripts/cross.sh): arm64 and armhf compilers, qemu-user with its binfmt entries,
+  # clang's libc++ with googletest's sources to build against it, valgrind for the instruction counts.
+  crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user qemu-user-binfmt binfmt-support
+  libc++-dev libc++abi-dev googletest valgrind
 )
+# What the cross builds link, for each of Debian's ARM architectures (multiarch). No SDL: they make
+# the headless program, the tests and libfarkle.so. The GL and EGL runtime lets the programs start.
+cross_architectures=(arm64 armhf)
+cross_libraries=(
+  libpng-dev libfreetype-dev libexpat1-dev libfontconfig-dev libcurl4-openssl-dev libssl-dev
+  libgtest-dev libgmock-dev libcairo2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+)
+for arch in "${cross_architectures[@]}"; do
+  for p in "${cross_libraries[@]}"; do packages+=("$p:$arch"); done
+done
 
 # The Android framework's classes, which the test command compiles the Java host against: fetched
 # from Maven Central into the user's Maven repository (~/.m2), never into the project.
@@ -52,7 +66,10 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq || true
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+for arch in "${cross_architectures[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
+done
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq || true
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fetch_android_framework
 fetch_robolectric

@@ -24,3 +24,10 @@ cmake --preset release >/dev/null
 step cmake --build --preset play -j"$jobs"
 step scripts/fuzz.sh build
 step ctest --preset debug -j"$jobs" "$@"
+
+# The phone's processors and C++ library: the unit tests and the scenarios on arm64 and armv7 under
+# qemu and with libc++, and 50 seeded games on each against x86-64 (scripts/cross.sh runs all of it).
+# A run of part of the suite (options given) leaves them out.
+if [ $# -eq 0 ]; then
+  step scripts/cross.sh --ci
+fi

@@ -73,10 +73,11 @@ std::int64_t CommanBridge::getHoursToMilisecond(int hours) {
     return static_cast<std::int32_t>(product);
 }
 
-std::string CommanBridge::getSecondsToHoures(long milliseconds) {
-    long seconds = milliseconds / 1000;
+std::string CommanBridge::getSecondsToHoures(std::int64_t milliseconds) {
+    // long long, not long: a 32-bit long (armeabi-v7a) would cut spans over 24.8 days.
+    const auto seconds = static_cast<long long>(milliseconds / 1000);
     char text[64];
-    std::snprintf(text, sizeof text, "%.2ld:%.2ld:%.2ld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    std::snprintf(text, sizeof text, "%.2lld:%.2lld:%.2lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
     return text;
 }
 

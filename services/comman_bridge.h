@@ -40,8 +40,8 @@ public:
     std::int64_t getCurrentTime() const;
     // hours x 3,600,000 as a 32-bit signed product, then widened (wraps past 596 hours).
     static std::int64_t getHoursToMilisecond(int hours);
-    // A span of milliseconds as "HH:MM:SS", each part "%.2ld" (a negative span: 00:00:-01).
-    static std::string getSecondsToHoures(long milliseconds);
+    // A span of milliseconds as "HH:MM:SS", each part at least two digits (a negative span: 00:00:-01).
+    static std::string getSecondsToHoures(std::int64_t milliseconds);
 
     // ---- reward timer ------------------------------------------------------------------------------------
     void startRewardAdTimer(int hours);

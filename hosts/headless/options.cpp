@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/decimal_text.h"
+
 namespace {
 
 const char* kUsage =
@@ -28,6 +30,12 @@ template <class T>
 bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    const auto number = engine::parseDouble(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseSize(std::string_view text, engine::Size& out) {

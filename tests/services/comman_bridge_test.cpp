@@ -164,7 +164,7 @@ TEST(Conversions, HoursToMillisecondsWrapsAsA32BitProduct) {
 
 TEST(Conversions, CountdownTextsAreHoursMinutesAndSecondsOfAtLeastTwoDigits) {
     struct Case {
-        long ms;
+        std::int64_t ms;
         const char* text;
     };
     const Case cases[] = {
@@ -172,6 +172,9 @@ TEST(Conversions, CountdownTextsAreHoursMinutesAndSecondsOfAtLeastTwoDigits) {
         {60'000, "00:01:00"},     {3'600'000, "01:00:00"},   {3'661'000, "01:01:01"},
         {10'800'000, "03:00:00"}, {10'799'999, "02:59:59"},  {360'000'000, "100:00:00"},
         {-1'500, "00:00:-01"},    {-999, "00:00:00"},        {-3'661'000, "-01:-01:-01"},
+        // Past 2^31 ms (24.8 days), where a 32-bit long would wrap.
+        {2'592'000'000LL, "720:00:00"}, {-2'592'001'000LL, "-720:00:-01"},
+        {9'000'000'000'000LL, "2500000:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(CommanBridge::getSecondsToHoures(c.ms), c.text) << c.ms << " ms";
 }
