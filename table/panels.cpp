@@ -28,13 +28,30 @@ std::string soundButtonImage() {
 
 }  // namespace
 
+engine::ColorLayer* Play_Area::addViewDim() {
+    // Placed against the table's offset so that it covers the whole view.
+    auto dim = engine::ColorLayer::create(kDimColor);
+    dim->setName(kViewDimName);
+    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
+    return addChild(std::move(dim), kPanelDepth);
+}
+
+// The margin strip below the design area hangs above everything on the table, panels included, so
+// while a dimming layer is up the strip is shaded by what the dim would do to it: black at alpha
+// 170 over a colour leaves 85/255 of it.
+void Play_Area::visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) {
+    if (Ad_Size) {
+        constexpr std::uint8_t kShaded = 255 - kDimColor.a;
+        const bool dimmed = childByName(kViewDimName) != nullptr;
+        Ad_Size->setColor(dimmed ? engine::Color3{kShaded, kShaded, kShaded} : engine::Color3{255, 255, 255});
+    }
+    engine::Layer::visit(ctx, parentTransform, parentOpacity);
+}
+
 void Play_Area::createModal(Modal& modal) {
     if (modal.layer) modal.layer->removeFromParent();
     if (modal.dim) modal.dim->removeFromParent();
-    // Placed against the table's offset so that it covers the whole view.
-    auto dim = engine::ColorLayer::create(kDimColor);
-    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
-    modal.dim = addChild(std::move(dim), kPanelDepth);
+    modal.dim = addViewDim();
     auto layer = engine::Layer::create();
     layer->setContentSize(kDesignArea);
     layer->setScale(0);
