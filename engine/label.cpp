@@ -58,7 +58,12 @@ std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::
 std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& family,
                                                    float size) {
     auto label = std::make_unique<Label>();
-    label->impl_->face = FontCache::shared().systemFace(family);
+    // The asset pack may carry the family as "<family>.ttf", so every host shows the same face;
+    // otherwise the installed font that matches best.
+    const AssetLocator& assets = Engine::get().assets();
+    const std::string packed = family + ".ttf";
+    label->impl_->face = assets.find(packed) ? FontCache::shared().assetFace(assets, packed)
+                                             : FontCache::shared().systemFace(family);
     label->impl_->fontSize = size;
     label->text_ = text;
     label->relayout();

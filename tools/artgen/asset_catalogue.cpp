@@ -158,8 +158,9 @@ constexpr Entry kCatalogue[] = {
     {"bottlesound.mp3"},
     {"particle_sparkle.mp3"},
     {"bg_music.mp3"},
-    // The font every label uses.
+    // The font every label uses, and the reward popup's chip count's (a system family by name).
     {"adventpro.ttf"},
+    {"Arial Rounded MT Bold.ttf"},
 };
 
 std::string format(const char* pattern, int first, int second) {
