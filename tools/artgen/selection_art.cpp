@@ -140,17 +140,20 @@ void writeModeSign(AssetWriter& out, int mode) {
     out.png("Mode_Level_" + std::to_string(mode) + "_1.png", canvas);
 }
 
-// A dark counter plate with a well for the number the screen writes at numberX (no well for width 0).
-void drawCounterPlate(Canvas& canvas, double numberX, double wellWidth) {
+// A dark counter plate with a well for the number the screen writes at numberX (no well for width 0),
+// the well `wellInset` inside the image's top and bottom edges.
+void drawCounterPlate(Canvas& canvas, double numberX, double wellWidth, double plateInset = 4,
+                      double wellInset = 12) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width(), h = canvas.height();
-    const auto plate = [=](cairo_t* c) { roundedRect(c, 2, 4, w - 4, h - 8, (h - 8) / 2); };
+    const double plateHeight = h - 2 * plateInset, wellHeight = h - 2 * wellInset;
+    const auto plate = [=](cairo_t* c) { roundedRect(c, 2, plateInset, w - 4, plateHeight, plateHeight / 2); };
     softShadow(canvas, plate, 4, 0, 2, rgb(0, 0, 0, 0.5));
     plate(cr);
-    fillWith(cr, linearGradient(0, 4, 0, h - 4, {{0, rgb(96, 56, 28)}, {1, rgb(48, 26, 12)}}));
-    goldRim(cr, 4, h - 4, 2.5);
+    fillWith(cr, linearGradient(0, plateInset, 0, h - plateInset, {{0, rgb(96, 56, 28)}, {1, rgb(48, 26, 12)}}));
+    goldRim(cr, plateInset, h - plateInset, 2.5);
     cairo_new_path(cr);
-    if (wellWidth > 0) drawWell(canvas, numberX - wellWidth / 2, 12, wellWidth, h - 24, (h - 24) / 2);
+    if (wellWidth > 0) drawWell(canvas, numberX - wellWidth / 2, wellInset, wellWidth, wellHeight, wellHeight / 2);
 }
 
 void writeCounters(AssetWriter& out) {
@@ -169,9 +172,10 @@ void writeCounters(AssetWriter& out) {
     }
     {
         // Chips at (215, 605): the turning chip icon over the left end, the count in the middle,
-        // the buy button over the right end.
-        Canvas canvas(240, 60);
-        drawCounterPlate(canvas, 120, 120);
+        // the buy button over the right end. The screens write the count at the middle, or (the
+        // power packs) at (110, 20): 40 high, the well holds both.
+        Canvas canvas(240, 40);
+        drawCounterPlate(canvas, 115, 130, 3, 7);
         out.png("Mode_Chips_Penal.png", canvas);
     }
     for (const char* name : {"Booster_Btn.png", "Mode_Chips_Btn.png"}) {

@@ -25,13 +25,14 @@ void drawRowPlate(Canvas& canvas, double radius) {
 
 void writePowerPacks(AssetWriter& out) {
     {
-        // 880 x 500 at (568, 320): pack rows at x 367 (image 239), y 431 ... 127; the close button
-        // at (981, 520), image (853, 50).
-        Canvas board(880, 500);
-        drawTitledPanel(board, 8, 22, 864, 470, "POWER PACKS", Interior::Felt, rgb(126, 64, 178), 601);
+        // 880 x 540 at (568, 320): pack rows at x 367 (image 239), y 431 ... 127 (the last one's
+        // bottom at y 93, above the frame's inner edge at 82); the close button at (981, 520),
+        // image (853, 70).
+        Canvas board(880, 540);
+        drawTitledPanel(board, 8, 42, 864, 482, "POWER PACKS", Interior::Felt, rgb(126, 64, 178), 601);
         out.png("Power_Pack_Bg.png", board);
     }
-    const char* names[] = {"STARTER", "HANDY", "STRONG", "MIGHTY", "BEST VALUE"};
+    const char* names[] = {"STARTER", "HANDY", "STRONG", "MIGHTY", "MEGA"};
     for (int pack = 1; pack <= 5; ++pack) {
         // The count ("3X") is written at (155, 36), right of the power badge, which grows with the pack.
         Canvas panel(420, 68);
