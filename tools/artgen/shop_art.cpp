@@ -54,11 +54,16 @@ void writePowerPacks(AssetWriter& out) {
 
 void writeChipShop(AssetWriter& out) {
     {
-        // 1000 x 540 at (568, 320): the free-chips row at y 455 (image 135), the close button at
-        // (1047, 554), image (979, 36). Under the row, how the free chips work.
+        // 1000 x 540 at (568, 320): the free-chips row at y 455 (image 135, its top at 488), the
+        // close button at (1047, 554), image (979, 36). Under the row, how the free chips work.
+        // The title ribbon hangs inside the top frame (y 507 to 549) rather than across it: the
+        // reward popup writes the chip balance at y 580 above the board's middle.
         Canvas board(1000, 540);
-        drawTitledPanel(board, 8, 22, 984, 510, "CHIP SHOP", Interior::Felt, rgb(200, 60, 40), 611);
+        drawPanel(board, 8, 22, 984, 510, 22, 16, Interior::Felt, 611);
         cairo_t* cr = board.cr();
+        const TextStyle title = fitted(cr, "CHIP SHOP", goldTitle(30), 540);
+        drawRibbon(board, 500, 62, textWidth(cr, "CHIP SHOP", title) + 70, 42, rgb(200, 60, 40));
+        drawText(board, "CHIP SHOP", 500, 60, title);
         roundedRect(cr, 60, 210, 880, 290, 24);
         setColor(cr, rgb(0, 30, 12, 0.35));
         cairo_fill(cr);
