@@ -4,6 +4,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tools/artgen/generators.h"
 #include "tools/artgen/icons.h"
@@ -72,9 +73,19 @@ void writeGrassStrips(AssetWriter& out) {
     {
         // At (568, 562): a wooden beam across the top of the view (image rows 0-82) with grass hanging
         // from it; the mode signs hang from the beam.
+        // The strip is scaled by the background's scale, which grows it downwards on wide screens
+        // while the signs keep their size: the grass hangs only beside the signs' panels (x 45-345,
+        // 405-705 and 765-1065, which scale with the view as the signs' places do), so it never
+        // covers a sign's top.
         Canvas canvas(kViewWidth, 160);
         cairo_t* cr = canvas.cr();
+        cairo_save(cr);
+        for (const auto& [left, right] : {std::pair{0, 45}, {345, 405}, {705, 765}, {1065, kViewWidth}}) {
+            cairo_rectangle(cr, left, 0, right - left, 160);
+        }
+        cairo_clip(cr);
         drawGrass(canvas, 76, 40, 1, 301);
+        cairo_restore(cr);
         const auto beam = [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, 82); };
         softShadow(canvas, beam, 8, 0, 6, rgb(0, 0, 0, 0.5));
         paintWood(canvas, beam, 0, 0, kViewWidth, 82, palette::kWood, 302);
@@ -242,9 +253,12 @@ void writeSpinButton(AssetWriter& out) {
         out.png("Level_Spiner_Front.png", canvas);
     }
     {
-        Canvas canvas(170, 40);
+        // At (977, 50), the countdown written 10 left of its middle ("00:59:59" is about 100 wide).
+        // Both places are mapped to the view, so on wider screens the panel moves right of the
+        // button (42 points apart at 16:9, 49 at 21:9): 150 wide, it stays inside the button.
+        Canvas canvas(150, 40);
         cairo_t* cr = canvas.cr();
-        roundedRect(cr, 2, 2, 166, 36, 18);
+        roundedRect(cr, 2, 2, 146, 36, 18);
         fillWith(cr, linearGradient(0, 2, 0, 38, {{0, palette::kCream}, {1, palette::kParchment}}));
         goldRim(cr, 2, 38, 2);
         out.png("Level_Spiner_Panel.png", canvas);
