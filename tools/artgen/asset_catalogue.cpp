@@ -95,6 +95,8 @@ constexpr Entry kCatalogue[] = {
     {"setting_Home.png"},
     {"setting_Previous.png"},
     {"Level_pop.png"},
+    {"Level_Selected.png"},
+    {"Level_Check.png"},
     {"Level_Coin_%d.png", 1, 4},
     {"Start_Btn.png"},
     {"Bet_Back_penal.png"},

@@ -331,6 +331,41 @@ void writeLevelScreenParts(AssetWriter& out) {
         cairo_fill(cr);
         out.png("Level_pop.png", canvas);
     }
+    {
+        // The selected box's mark, behind the box and centred on it: a bright gold ring with a glow
+        // that stands out round the box's edge, told by its shape as well as its colour.
+        Canvas canvas(300, 255);
+        cairo_t* cr = canvas.cr();
+        const auto ring = [](cairo_t* c) { roundedRect(c, 12, 12, 276, 231, 28); };
+        glow(canvas, ring, 10, rgb(255, 210, 60, 0.9));
+        ring(cr);
+        setColor(cr, rgb(255, 236, 140));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        out.png("Level_Selected.png", canvas);
+    }
+    {
+        // On the selected box's top right corner: a green badge with a white tick.
+        Canvas canvas(52, 52);
+        cairo_t* cr = canvas.cr();
+        const auto badge = [](cairo_t* c) { circle(c, 26, 26, 21); };
+        softShadow(canvas, badge, 3, 0, 2, rgb(0, 0, 0, 0.5));
+        badge(cr);
+        fillWith(cr, radialGradient(22, 20, 0, 26, {{0, rgb(110, 210, 100)}, {1, rgb(24, 120, 44)}}));
+        cairo_new_path(cr);
+        badge(cr);
+        goldRim(cr, 5, 47, 2.5);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 15, 27);
+        cairo_line_to(cr, 23, 35);
+        cairo_line_to(cr, 38, 18);
+        setColor(cr, palette::kWhite);
+        cairo_set_line_width(cr, 5.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        out.png("Level_Check.png", canvas);
+    }
     const Rgba coinColors[] = {palette::kGreen, palette::kBlue, palette::kRed, rgb(40, 40, 46)};
     for (int level = 1; level <= 4; ++level) {
         Canvas canvas(64, 64);
@@ -346,15 +381,16 @@ void writeLevelScreenParts(AssetWriter& out) {
         out.png("Start_Btn.png", canvas);
     }
     {
-        // At (550, 120): the knob slides along the groove from x 370 to 730 (image 50 to 410).
+        // At (550, 120): the knob slides along the groove from x 370 to 730 (image 50 to 410). One
+        // tick a stake step, where the knob stands for each of level 1's 18 rows (20 apart).
         Canvas canvas(460, 56);
         cairo_t* cr = canvas.cr();
         drawCounterPlate(canvas, 230, 0);
         roundedRect(cr, 46, 22, 368, 12, 6);
         setColor(cr, rgb(20, 10, 4));
         cairo_fill(cr);
-        for (int i = 0; i <= 8; ++i) {
-            cairo_rectangle(cr, 50 + i * 45 - 1, 38, 2, 6);
+        for (int row = 1; row <= 18; ++row) {
+            cairo_rectangle(cr, 50 + (row - 1) * 20 - 1, 38, 2, 6);
         }
         setColor(cr, rgb(255, 220, 150, 0.6));
         cairo_fill(cr);
