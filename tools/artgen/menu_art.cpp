@@ -30,7 +30,7 @@ void drawLogo(Canvas& canvas, double cx, double cy, double scale) {
 
 void writeSplash(AssetWriter& out) {
     Canvas canvas(kViewWidth, kViewHeight);
-    paintTableBackdrop(canvas, palette::kFelt, 101);
+    paintEdgelessBackdrop(canvas, palette::kFelt, 101);
     drawRays(canvas, 568, 250, 520, 24, rgb(255, 230, 140, 0.22));
     drawLogo(canvas, 568, 250, 1.0);
     out.png("SP_Bg.png", canvas);
@@ -76,14 +76,11 @@ void writeSplash(AssetWriter& out) {
     }
 }
 
-// The home background is scaled to cover the view, so a 4:3 tablet shows only columns 141 to 995
-// of it and a 21:9 phone only rows 45 to 595. It therefore has no border at its edges (felt to the
-// edge, darkening towards it), and its decoration stays inside that middle.
+// Scaled to cover the view: no frame at its edges, and its decoration stays inside the middle that
+// every screen shape shows.
 void writeHomeBackground(AssetWriter& out) {
     Canvas canvas(kViewWidth, kViewHeight);
-    const auto whole = [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); };
-    paintFelt(canvas, whole, palette::kFelt, 111);
-    innerShadow(canvas, whole, 60, rgb(0, 0, 0, 0.6));
+    paintEdgelessBackdrop(canvas, palette::kFelt, 111);
     drawRays(canvas, 560, 120, 640, 28, rgb(255, 236, 160, 0.12));
     // Decoration away from the buttons (y 100-215) and the title (top): dice and chips at the sides.
     drawTiltedDie(canvas, 228, 300, 90, 6, -0.25);
