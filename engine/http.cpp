@@ -10,6 +10,8 @@
 
 #include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -52,11 +54,6 @@ bool isReservedInvalidHost(const std::string& host) {
            (host.size() > kDomain.size() && host.compare(host.size() - kDomain.size(), kDomain.size(), kDomain) == 0);
 }
 
-std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
 // One transfer on the worker: it owns the request (curl reads the body in place) and gathers the reply.
 struct Transfer {
     std::uint64_t id = 0;
@@ -64,6 +61,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    bool bodyTooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -74,6 +72,54 @@ struct Transfer {
         curl_slist_free_all(headers);
     }
 };
+
+std::string replyTooLarge(std::size_t largest) {
+    return "the reply is larger than " + std::to_string(largest) + " bytes";
+}
+
+std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* destination) {
+    auto& transfer = *static_cast<Transfer*>(destination);
+    const std::size_t bytes = size * count;
+    const std::size_t largest = transfer.request.largestReplyBytes;
+    if (largest != 0 && bytes > largest - transfer.body.size()) {
+        // Taking less than was offered aborts the transfer: the rest is never read.
+        transfer.bodyTooLarge = true;
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+std::string readFileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The authorities to trust as one PEM text: the system's bundle, then the extra authority. libcurl
+// takes one bundle, so naming the extra file alone would replace the system's authorities. Empty when
+// neither file is named: libcurl then uses its own defaults.
+std::string trustedAuthorities(const HttpSettings& settings) {
+    if (settings.caFile.empty() && settings.systemCaFile.empty()) return {};
+    std::string systemBundle = settings.systemCaFile;
+    if (systemBundle.empty()) {
+        if (CURL* easy = curl_easy_init()) {
+            char* builtIn = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
+                systemBundle = builtIn;
+            curl_easy_cleanup(easy);
+        }
+    }
+    std::string authorities = systemBundle.empty() ? std::string() : readFileText(systemBundle);
+    if (authorities.empty() && !systemBundle.empty())
+        log("http: cannot read the system's certificate bundle '%s'", systemBundle.c_str());
+    if (!settings.caFile.empty()) {
+        const std::string extra = readFileText(settings.caFile);
+        if (extra.empty()) log("http: cannot read the certificate authority '%s'", settings.caFile.c_str());
+        authorities += "\n" + extra;
+    }
+    return authorities;
+}
 
 struct Reply {
     std::uint64_t id = 0;
@@ -99,6 +145,7 @@ class CurlHttpClient : public HttpClient {
     void deliver(std::uint64_t id, HttpResponse response);
 
     const HttpSettings settings_;
+    const std::string trustedAuthorities_;  // PEM; empty = libcurl's defaults
     CURLM* const multi_;
 
     // Main thread only.
@@ -118,7 +165,9 @@ class CurlHttpClient : public HttpClient {
 };
 
 CurlHttpClient::CurlHttpClient(HttpSettings settings)
-    : settings_(std::move(settings)), multi_(curl_multi_init()) {
+    : settings_(std::move(settings)),
+      trustedAuthorities_(trustedAuthorities(settings_)),
+      multi_(curl_multi_init()) {
     if (multi_ == nullptr) {
         log("http: libcurl could not be set up; every request will fail");
         return;
@@ -217,14 +266,20 @@ void CurlHttpClient::start(std::uint64_t id, HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sent.body.size()));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendToBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    if (sent.largestReplyBytes != 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sent.largestReplyBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     // Only web schemes, and redirects are handed back as replies rather than followed.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+    if (!trustedAuthorities_.empty()) {
+        curl_blob authorities{const_cast<char*>(trustedAuthorities_.data()), trustedAuthorities_.size(),
+                              CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings_.totalTimeoutMs);
     // Signals would reach whichever thread the process picks; time-outs work without them.
@@ -252,6 +307,8 @@ void CurlHttpClient::collectFinished() {
             response.ok = true;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
             response.body = std::move(transfer.body);
+        } else if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = replyTooLarge(transfer.request.largestReplyBytes);
         } else {
             // A reply cut off half-way is no reply: its status and partial body are not handed on.
             response.error = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(result);
@@ -289,6 +346,8 @@ void FakeHttpClient::pump() {
     answering.swap(queue_);
     for (auto& [request, done] : answering) {
         HttpResponse response = responder ? responder(request) : failure("offline");
+        if (request.largestReplyBytes != 0 && response.body.size() > request.largestReplyBytes)
+            response = failure(replyTooLarge(request.largestReplyBytes));
         sent.push_back(std::move(request));
         if (done) done(response);
     }

@@ -5,6 +5,7 @@
 // the reserved ".invalid" domain fails at once, without a name lookup: the built-in addresses use it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ struct HttpRequest {
     std::string url;
     std::string body;
     std::vector<std::string> headers;  // "Name: value"
+    // A reply body larger than this many bytes fails the request, and the client stops reading it
+    // there (a Content-Length above it is refused before the body); 0 = no bound.
+    std::size_t largestReplyBytes = 0;
 };
 
 struct HttpResponse {
@@ -37,9 +41,12 @@ public:
 };
 
 struct HttpSettings {
-    std::string caFile;         // empty = the system's certificate store
+    // An extra certificate authority (PEM file) trusted besides the system's; empty = none.
+    std::string caFile;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 20000;
+    // The system's bundle of authorities (PEM file); empty = the one libcurl was built with.
+    std::string systemCaFile{};
 };
 
 std::unique_ptr<HttpClient> makeCurlHttpClient(HttpSettings settings);

@@ -1,11 +1,15 @@
 // The configuration reply handler: any body in a status-200 reply, delivered through the real path
 // (AdNetwork's request on a fake HTTP client, answered at the next pump). After each reply the
 // saved orders must agree with the lists in memory: "<prefix>_counter" is the list's length, entry
-// keys 1..counter hold its names, "AD_SHOW_COUNTER" holds the global. A restart then restores the
-// same lists (an empty one falls back to its built-in order) and a second reply keeps all of it.
+// keys 1..counter hold its names, "AD_SHOW_COUNTER" holds the global; no list is longer than the
+// bound; the reply took at most one flush, and a reply refused (a body or a list over its bound, not
+// a configuration) changed nothing in memory or in the store. A restart then restores the same
+// lists (an empty one falls back to its built-in order) in at most one flush, and a second reply
+// keeps all of it.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/globals.h"
@@ -39,6 +43,7 @@ void checkSavedOrders(const engine::KeyValueStore& store) {
     for (const auto& saved : kSavedLists) {
         const std::string prefix = saved.prefix;
         const std::vector<std::string>& list = *saved.list;
+        require(list.size() <= AdNetwork::kLongestOrder, "no order is longer than the bound");
         require(store.contains(prefix + "_counter"), "every order has its counter key");
         require(store.getInt(prefix + "_counter") == static_cast<int>(list.size()),
                 "the counter key equals the length of its list");
@@ -50,6 +55,31 @@ void checkSavedOrders(const engine::KeyValueStore& store) {
     }
     require(store.contains("AD_SHOW_COUNTER") && store.getInt("AD_SHOW_COUNTER") == AD_SHOW_COUNTER,
             "AD_SHOW_COUNTER is saved as it is in memory");
+}
+
+// The reply handler's verdict, from what it printed.
+bool& replySucceeded() {
+    static bool succeeded = false;
+    return succeeded;
+}
+
+// Delivers the pending reply and checks what it may change: at most one flush, and nothing at all
+// when it was refused.
+void deliverReply(engine::Engine& engine) {
+    auto& store = static_cast<engine::MemoryStore&>(engine.store());
+    const Lists before = currentLists();
+    const auto savedBefore = store.entries();
+    const int counterBefore = AD_SHOW_COUNTER;
+    const int flushesBefore = store.flushCount();
+    replySucceeded() = false;
+    engine.http().pump();
+    require(store.flushCount() - flushesBefore <= 1, "a reply is saved in one flush");
+    if (!replySucceeded()) {
+        require(currentLists() == before && AD_SHOW_COUNTER == counterBefore,
+                "a refused reply changes no order");
+        require(store.entries() == savedBefore, "a refused reply writes nothing");
+    }
+    checkSavedOrders(store);
 }
 
 // An engine whose every HTTP request gets a status-200 reply with `body`.
@@ -86,6 +116,10 @@ const Lists& builtInLists() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceEngineOutput();
     builtInLists();
+    // The printed verdict is watched even when the log is kept.
+    engine::setPrintSink([](std::string_view line) {
+        if (line == "Succeeded") replySucceeded() = true;
+    });
     return 0;
 }
 
@@ -96,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AdNetwork::getInstance();  // restores the built-in orders, sends the request
     require(engine->http().pendingCount() == 1, "creating the mediator sends one request");
-    engine->http().pump();
-    checkSavedOrders(store);
+    deliverReply(*engine);
 
     // A restart restores what the reply saved; an order saved empty comes back as built in.
     Lists expected = currentLists();
@@ -107,14 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int expectedCounter = AD_SHOW_COUNTER < 1 ? 35 : AD_SHOW_COUNTER;
     AdNetwork::destroyInstance();
     resetGlobalsToLoadValues();
+    const int flushesBeforeRestart = static_cast<engine::MemoryStore&>(store).flushCount();
     AdNetwork::getInstance();
+    require(static_cast<engine::MemoryStore&>(store).flushCount() - flushesBeforeRestart <= 1,
+            "a restore saves in at most one flush");
     require(currentLists() == expected, "a restart restores the saved orders");
     require(AD_SHOW_COUNTER == expectedCounter, "a restart restores AD_SHOW_COUNTER (35 when below 1)");
     checkSavedOrders(store);
 
     // The same reply again, now over restored orders.
-    engine->http().pump();
-    checkSavedOrders(store);
+    deliverReply(*engine);
     AdNetwork::destroyInstance();
     return 0;
 }

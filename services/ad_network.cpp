@@ -1,7 +1,10 @@
 #include "services/ad_network.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/globals.h"
@@ -47,16 +50,35 @@ std::string entryKey(const SavedOrder& order, std::size_t number) {
     return std::string(order.prefix) + "_" + std::to_string(number);
 }
 
-void saveCounter(const SavedOrder& order) {
-    engine::store().setInt(counterKey(order), static_cast<int>(order.list->size()));
-    engine::store().flush();
-}
-
-void saveEntries(const SavedOrder& order) {
+// Writes the order's entries and its counter; the caller flushes once for everything that belongs
+// together, so a kill never leaves a counter without its entries.
+void writeOrder(const SavedOrder& order) {
     for (std::size_t i = 0; i < order.list->size(); ++i) {
         engine::store().setString(entryKey(order, i + 1), (*order.list)[i]);
-        engine::store().flush();
     }
+    engine::store().setInt(counterKey(order), static_cast<int>(order.list->size()));
+}
+
+// The saved entries from 1 up, as many as the counter says, but no more than are actually saved and
+// no more than an order may hold (a kill or a hand edit can leave a counter that lies).
+std::vector<std::string> readSavedEntries(const SavedOrder& order, int counter) {
+    std::vector<std::string> entries;
+    const std::size_t wanted = std::min(static_cast<std::size_t>(counter), AdNetwork::kLongestOrder);
+    for (std::size_t i = 1; i <= wanted; ++i) {
+        const std::string key = entryKey(order, i);
+        if (!engine::store().contains(key)) break;
+        entries.push_back(engine::store().getString(key));
+    }
+    return entries;
+}
+
+bool isHttpsAddress(const std::string& address) {
+    constexpr std::string_view kScheme = "https://";
+    if (address.size() < kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return false;
+    }
+    return true;
 }
 
 void logOrder(const char* label, const std::vector<std::string>& list) {
@@ -105,36 +127,47 @@ AdNetwork::AdNetwork() = default;
 
 void AdNetwork::restoreOrders() {
     auto& store = engine::store();
+    bool changed = false;
     int savedCounter = store.getInt("AD_SHOW_COUNTER");
     if (savedCounter < 1) {
         AD_SHOW_COUNTER = kDefaultAdShowCounter;
         store.setInt("AD_SHOW_COUNTER", AD_SHOW_COUNTER);
-        store.flush();
+        changed = true;
     } else {
         AD_SHOW_COUNTER = savedCounter;
     }
 
     for (auto& order : savedOrders()) {
-        order.list->clear();
-        if (store.getInt(counterKey(order)) < 1) {
+        const int counter = store.getInt(counterKey(order));
+        *order.list = counter < 1 ? std::vector<std::string>{} : readSavedEntries(order, counter);
+        if (order.list->empty()) {
+            // Never saved, saved empty, or a counter with no entry behind it.
             *order.list = order.builtIn;
-            saveCounter(order);
-            saveEntries(order);
-            continue;
-        }
-        // The counter is read again on every step, as the saved order is walked.
-        for (int i = 1; i <= store.getInt(counterKey(order)); ++i) {
-            order.list->push_back(store.getString(entryKey(order, static_cast<std::size_t>(i))));
+            writeOrder(order);
+            changed = true;
+        } else if (order.list->size() != static_cast<std::size_t>(counter)) {
+            engine::log("ad configuration: %s holds %d, but %zu entries are kept; saved again",
+                        counterKey(order).c_str(), counter, order.list->size());
+            writeOrder(order);
+            changed = true;
         }
     }
+    if (changed) store.flush();
 }
 
 // ---- the configuration request -------------------------------------------------------------------------
 
 void AdNetwork::getAdValues() {
+    // The reply decides which networks are asked for videos, so it is never taken over plain HTTP.
+    if (!isHttpsAddress(configServer())) {
+        engine::log("ad configuration: the server address \"%s\" is not https; no request is sent",
+                    configServer().c_str());
+        return;
+    }
     engine::HttpRequest request;
     request.url = configServer() + kRequestPath;
     request.body = std::string("platform=") + "android" + "&package_name=" + build_settings::packageId;
+    request.largestReplyBytes = kLargestReplyBytes;
     // The mediator lives for the whole process; a reply after destroyInstance finds nobody.
     engine::http().post(std::move(request), [](const engine::HttpResponse& response) {
         if (auto* network = AdNetwork::existing()) network->onHttpRequestCompleted(response);
@@ -153,6 +186,17 @@ void AdNetwork::onHttpRequestCompleted(const engine::HttpResponse& response) {
         if (!ads || !ads->is_object()) {
             engine::log("ad configuration: the reply is not a configuration object; keeping the saved orders");
             failed = true;
+        } else {
+            for (const char* name : {"intertialAdSequence", "bannerAdSequence", "rewardedAdSequence"}) {
+                const engine::Json* entries = engine::findMember(*ads, name);
+                if (entries && entries->is_array() && entries->size() > kLongestOrder) {
+                    engine::log("ad configuration: the reply's %s has %zu entries, more than %zu; keeping "
+                                "the saved orders",
+                                name, entries->size(), kLongestOrder);
+                    failed = true;
+                    break;
+                }
+            }
         }
     } else if (!response.ok) {
         engine::log("ad configuration: no reply (%s)", response.error.c_str());
@@ -169,7 +213,6 @@ void AdNetwork::onHttpRequestCompleted(const engine::HttpResponse& response) {
     if (ads) {
         AD_SHOW_COUNTER = leadingInteger(engine::memberText(*ads, "adTimer", "-1"));
         engine::store().setInt("AD_SHOW_COUNTER", AD_SHOW_COUNTER);
-        engine::store().flush();
 
         struct Member {
             const char* name;
@@ -193,9 +236,11 @@ void AdNetwork::onHttpRequestCompleted(const engine::HttpResponse& response) {
                     }
                 }
             }
-            saveCounter(member.order);
         }
-        for (const auto& order : orders) saveEntries(order);
+        // The whole reply in one flush: durable and atomic, and its cost does not grow with the
+        // square of the lists (each flush rewrites and syncs the whole store).
+        for (const auto& order : orders) writeOrder(order);
+        engine::store().flush();
     }
 
     engine::printLine("Succeeded");
@@ -214,56 +259,48 @@ void AdNetwork::showRewardAd() {
 }
 
 // The order is read afresh at each step: a reply that lands during a request is used from the next
-// step on.
+// step on. A loop, not a call per entry: however long the order, the stack stays flat.
 void AdNetwork::showRewardAdWithSequence() {
-    if (rewardAdIndex >= rewardAdSequence.size()) {
-        rewardAdFailed();
-        return;
+    while (rewardAdIndex < rewardAdSequence.size()) {
+        ++rewardAdIndex;
+        const std::string entry = rewardAdSequence[rewardAdIndex - 1];
+        if (tryRewardEntry(entry)) return;
     }
-    ++rewardAdIndex;
-    const std::string entry = rewardAdSequence[rewardAdIndex - 1];
-    if (entry == "ADMOB") {
-        showAdMobRewardAd();
-    } else if (entry == "APPLOVIN") {
-        showAppLovinRewardAd();
-    } else if (entry == "STARTAPP") {
-        showStartAppRewardAd();
-    } else if (entry == "UNITY") {
-        showUnityRewardAd();
-    } else {
-        // A name no network answers to fails like any other try; waiting on it would leave the
-        // player on the loading overlay for ever.
-        engine::log("reward order entry %u \"%s\" names no network; trying the next", rewardAdIndex, entry.c_str());
-        showRewardAdWithSequence();
-    }
+    rewardAdFailed();
 }
 
-void AdNetwork::showAdMobRewardAd() {
+bool AdNetwork::tryRewardEntry(const std::string& entry) {
+    if (entry == "ADMOB") return showAdMobRewardAd();
+    if (entry == "APPLOVIN") return showAppLovinRewardAd();
+    if (entry == "STARTAPP") return showStartAppRewardAd();
+    if (entry == "UNITY") return showUnityRewardAd();
+    // A name no network answers to fails like any other try; waiting on it would leave the player on
+    // the loading overlay for ever.
+    engine::log("reward order entry %u \"%s\" names no network; trying the next", rewardAdIndex,
+                entry.c_str());
+    return false;
+}
+
+bool AdNetwork::showAdMobRewardAd() {
     if (adPlugin().isAdMobAvailable(kAdMobPlacement)) {
         CommanBridge::getInstance()->volumeOff();
         adPlugin().showAdMob(kAdMobPlacement);
-        return;
+        return true;
     }
     adPlugin().preloadAdMob(kAdMobPlacement);
-    showRewardAdWithSequence();
+    return false;
 }
 
-void AdNetwork::showUnityRewardAd() {
-    if (adPlugin().isUnityReady(kUnityPlacement)) {
-        CommanBridge::getInstance()->volumeOff();
-        adPlugin().showUnity(kUnityPlacement);
-        return;
-    }
-    showRewardAdWithSequence();
+bool AdNetwork::showUnityRewardAd() {
+    if (!adPlugin().isUnityReady(kUnityPlacement)) return false;
+    CommanBridge::getInstance()->volumeOff();
+    adPlugin().showUnity(kUnityPlacement);
+    return true;
 }
 
-void AdNetwork::showAppLovinRewardAd() {
-    if (!callHost(HostMethod::showApplovinRewardAd)) showRewardAdWithSequence();
-}
+bool AdNetwork::showAppLovinRewardAd() { return callHost(HostMethod::showApplovinRewardAd); }
 
-void AdNetwork::showStartAppRewardAd() {
-    if (!callHost(HostMethod::showStartAppRewardAd)) showRewardAdWithSequence();
-}
+bool AdNetwork::showStartAppRewardAd() { return callHost(HostMethod::showStartAppRewardAd); }
 
 void AdNetwork::rewardAdSuccess() {
     CommanBridge::getInstance()->volumeOn();

@@ -3,8 +3,13 @@
 // saves them. A rewarded video walks the reward order, reading it afresh at each step: AdMob and
 // Unity Ads through the ad plug-in, AppLovin and StartApp through the host. The outcome lands in
 // rewardAdStatus, which the asking screen polls every frame.
+//
+// The configuration server is outside our control, so its reply is bounded: a body larger than
+// kLargestReplyBytes or a list longer than kLongestOrder is a failed reply (the saved orders stay),
+// and a saved counter is never trusted beyond kLongestOrder or the entries actually saved.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/http.h"
@@ -13,6 +18,10 @@
 
 class AdNetwork : public AdPluginListener {
 public:
+    // The real reply is a few hundred bytes with a handful of entries a list.
+    static constexpr std::size_t kLargestReplyBytes = 32 * 1024;
+    static constexpr std::size_t kLongestOrder = 32;
+
     // Created on first use (restore, then request); lives until the process ends.
     static AdNetwork* getInstance();
     // The mediator if it has been created, else null (dumps must not create it).
@@ -20,8 +29,8 @@ public:
     // For test processes that start the game more than once: forgets the mediator, so the next
     // getInstance restores and requests again.
     static void destroyInstance();
-    // The configuration server (scheme://host[:port]); the build setting unless a host overrides it
-    // before the mediator is created.
+    // The configuration server (https://host[:port]); the build setting unless a host overrides it
+    // before the mediator is created. Any other scheme is refused: no request is sent.
     static void setConfigServer(std::string address);
     static const std::string& configServer();
 
@@ -32,12 +41,14 @@ public:
     // ---- rewarded videos -----------------------------------------------------------------------------
     // Starts a request from the first entry of the reward order.
     void showRewardAd();
-    // Tries the next entry; also what the host's rewardAdFailedCallback does.
+    // Tries the entries after the last one tried, in turn, until one shows a video; when none is
+    // left, rewardAdFailed. Also what the host's rewardAdFailedCallback does during a request.
     void showRewardAdWithSequence();
-    void showAdMobRewardAd();
-    void showUnityRewardAd();
-    void showAppLovinRewardAd();
-    void showStartAppRewardAd();
+    // One try on one network: true when a video is on screen (or the host will report back).
+    bool showAdMobRewardAd();
+    bool showUnityRewardAd();
+    bool showAppLovinRewardAd();
+    bool showStartAppRewardAd();
     // The reward was earned; also the host's rewardAdSuccessCallback.
     void rewardAdSuccess();
     // No network could show a video: the system alert, then status 2.
@@ -67,5 +78,7 @@ public:
 private:
     AdNetwork();
     void restoreOrders();
+    // The entry's network tried once; a name that no network answers to is a failed try.
+    bool tryRewardEntry(const std::string& entry);
     void adMobClosed(const std::string& placement);
 };

@@ -36,7 +36,8 @@ void CommanBridge::volumeOff() {
 void CommanBridge::volumeOn() {
     if (!isMusicOn) return;
     engine::audio().setMusicVolume(0.1f);
-    engine::audio().setEffectVolume(1.0f);
+    // The effects come back as loud as the sound switch has them, not louder.
+    engine::audio().setEffectVolume(isSoundOn ? 0.5f : 0.001f);
 }
 
 bool CommanBridge::isInternetConnected() { return callHost(HostMethod::isConnected); }

@@ -19,7 +19,8 @@ public:
     // ---- device services ---------------------------------------------------------------------------
     // Music 0 and effects 0.001 (the effect player is never stopped).
     void volumeOff();
-    // Only when music is on: music 0.1 and effects 1.0. Otherwise nothing changes.
+    // Only when music is on: music 0.1 and effects as the sound switch sets them (0.5 on, 0.001
+    // off). Otherwise nothing changes.
     void volumeOn();
     // True only when the host answers that the device is online (false when it cannot be asked).
     bool isInternetConnected();

@@ -1,5 +1,6 @@
 #include "services/native_methods.h"
 
+#include "engine/log.h"
 #include "services/ad_network.h"
 #include "services/build_settings.h"
 #include "services/comman_bridge.h"
@@ -8,7 +9,16 @@ namespace native_methods {
 
 void rewardAdSuccessCallback() { AdNetwork::getInstance()->rewardAdSuccess(); }
 
-void rewardAdFailedCallback() { AdNetwork::getInstance()->showRewardAdWithSequence(); }
+// Only a request under way has a next entry to try; a late or stray call would otherwise walk the
+// whole order and alert the player about a video nobody asked for.
+void rewardAdFailedCallback() {
+    AdNetwork* network = AdNetwork::existing();
+    if (network == nullptr || network->rewardAdStatus != 0) {
+        engine::log("rewardAdFailedCallback: no rewarded video is being sought; ignored");
+        return;
+    }
+    network->showRewardAdWithSequence();
+}
 
 void volumeOff() { CommanBridge::getInstance()->volumeOff(); }
 

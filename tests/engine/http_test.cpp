@@ -184,6 +184,105 @@ TEST_F(CurlHttpClientTest, CertificatesThatAreNotTrustedForTheHostAreRefused) {
     EXPECT_TRUE(otherName.received().empty());
 }
 
+TEST_F(CurlHttpClientTest, TheExtraAuthorityIsTrustedBesidesTheSystemsAndNoOther) {
+    // A stand-in for the system's bundle, so that a test server can be signed by a "system" authority.
+    CertificateAuthority systemAuthority("Stand-in system authority");
+    const std::string systemFile = folder.file("system.pem");
+    test_support::writeFile(systemFile, systemAuthority.certificatePem());
+    HttpsTestServer systemSigned(systemAuthority.issueServerCredential("IP:127.0.0.1"));
+    CertificateAuthority stranger("Some other authority");
+    HttpsTestServer strangerSigned(stranger.issueServerCredential("IP:127.0.0.1"));
+
+    struct Case {
+        const char* what;
+        std::string extraFile;
+        const HttpsTestServer* target;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"system authority, with an extra one", caFile, &systemSigned, true},
+        {"the extra authority", caFile, &server, true},
+        {"neither, with an extra one", caFile, &strangerSigned, false},
+        {"system authority, no extra one", "", &systemSigned, true},
+        {"the extra authority, not named", "", &server, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpSettings settings{c.extraFile, 5000, 5000};
+        settings.systemCaFile = systemFile;
+        auto client = makeCurlHttpClient(settings);
+        const auto reply = send(*client, c.target->url("/echo"), "hello");
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->ok, c.trusted) << reply->error;
+        EXPECT_EQ(reply->body, c.trusted ? "hello" : "");
+    }
+    EXPECT_TRUE(strangerSigned.received().empty());
+}
+
+TEST_F(CurlHttpClientTest, ABodyLargerThanTheRequestsBoundFailsAndIsNotReadToItsEnd) {
+    constexpr std::size_t kBound = 32 * 1024;
+    constexpr std::size_t kHuge = 32 << 20;  // far more than the sockets between us can buffer
+    struct Case {
+        std::size_t size;
+        bool unsized;  // no Content-Length: only reading tells the size
+        std::size_t bound;
+        bool ok;
+        bool readToItsEnd;
+    };
+    const Case cases[] = {
+        {kBound, false, kBound, true, true},      {kBound, true, kBound, true, true},
+        {kBound + 1, false, kBound, false, true}, {kBound + 1, true, kBound, false, true},
+        {kHuge, false, kBound, false, false},     {kHuge, true, kBound, false, false},
+        {kBound * 4, true, 0, true, true},
+    };
+    auto client = makeClient();
+    std::size_t answered = 0;
+    for (const Case& c : cases) {
+        const std::string path = "/bytes/" + std::to_string(c.size) + (c.unsized ? "/unsized" : "");
+        SCOPED_TRACE(path + " bound " + std::to_string(c.bound));
+        HttpRequest request{server.url(path), "", {}};
+        request.largestReplyBytes = c.bound;
+        std::optional<HttpResponse> reply;
+        client->post(std::move(request), [&](const HttpResponse& response) { reply = response; });
+        ASSERT_TRUE(pumpUntil(*client, [&] { return reply.has_value(); }));
+        EXPECT_EQ(reply->ok, c.ok) << reply->error;
+        if (c.ok) {
+            EXPECT_EQ(reply->body.size(), c.size);
+        } else {
+            EXPECT_EQ(reply->body, "");
+            EXPECT_EQ(reply->error, "the reply is larger than " + std::to_string(c.bound) + " bytes");
+        }
+        ASSERT_TRUE(server.waitForAnswers(++answered, 5s));
+        if (!c.readToItsEnd) {
+            // The client hung up instead of reading on: the server could not write the reply whole.
+            EXPECT_FALSE(server.answers().back().whole);
+        }
+    }
+}
+
+TEST(FakeHttpClientTest, AReplyLargerThanTheRequestsBoundFailsAsTheRealClientDoes) {
+    FakeHttpClient client;
+    client.responder = [](const HttpRequest& request) {
+        HttpResponse response;
+        response.ok = true;
+        response.status = 200;
+        response.body = request.body;  // echoes
+        return response;
+    };
+    std::vector<HttpResponse> replies;
+    for (const std::string body : {"12345", "123456"}) {
+        HttpRequest request{"https://config.example/list", body, {}};
+        request.largestReplyBytes = 5;
+        client.post(std::move(request), [&](const HttpResponse& response) { replies.push_back(response); });
+    }
+    client.pump();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(replies[0].ok);
+    EXPECT_EQ(replies[0].body, "12345");
+    EXPECT_FALSE(replies[1].ok);
+    EXPECT_EQ(replies[1].error, "the reply is larger than 5 bytes");
+}
+
 TEST_F(CurlHttpClientTest, PumpReturnsWhileAServerHangsAndDestructionDropsTheCallback) {
     bool called = false;
     {

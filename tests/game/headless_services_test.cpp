@@ -73,7 +73,7 @@ TEST_F(HeadlessServices, AWatchedAdMobVideoEarnsItsRewardTwoSecondsLater) {
     // The reward asks for the next video; both dismisses then find the reward and change nothing.
     EXPECT_EQ(state()["plugin_calls"], Json({"admob.preload rewarded"}));
     EXPECT_FLOAT_EQ(state()["music"]["volume"].get<float>(), 0.1f);
-    EXPECT_FLOAT_EQ(state()["music"]["effect_volume"].get<float>(), 1.0f);
+    EXPECT_FLOAT_EQ(state()["music"]["effect_volume"].get<float>(), 0.5f) << "as the sound switch has it";
     EXPECT_TRUE(state()["alerts"].empty());
 }
 

@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                   true, {"admob"}, 8},
         HttpsCase{"status_500", 500, R"({"ads": {"adTimer": "25"}})", false, kSavedReward, 20},
         HttpsCase{"not_json", 200, "Bad Gateway", false, kSavedReward, 20},
-        HttpsCase{"without_ads", 200, R"({"status": 0})", false, kSavedReward, 20}),
+        HttpsCase{"without_ads", 200, R"({"status": 0})", false, kSavedReward, 20},
+        HttpsCase{"body_over_the_bound", 200,
+                  std::string(R"({"ads": {"adTimer": "25", "rewardedAdSequence": []}})") +
+                      std::string(40 * 1024, ' '),
+                  false, kSavedReward, 20}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdConfigurationOverHttps, TheShortenedListIsWhatTheNextStartRestores) {

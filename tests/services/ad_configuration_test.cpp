@@ -73,20 +73,15 @@ TEST_F(AdConfiguration, AFirstStartWithoutNetworkSavesAndUsesTheBuiltInOrders) {
     EXPECT_EQ(bannerAdSequence, (Order{"ADMOB", "APPLOVIN"}));
     EXPECT_EQ(intertialAdSequence, (Order{"ADMOB", "UNITY", "APPLOVIN"}));
     EXPECT_EQ(rewardAdSequence, (Order{"ADMOB", "UNITY", "APPLOVIN"}));
-    // Banner, full-screen, reward; each counter before its entries, every write flushed alone.
+    // All of it in one flush: a kill can never leave a counter without its entries.
     EXPECT_EQ(store_->flushes, (std::vector<std::string>{
-                                   "AD_SHOW_COUNTER=35",
-                                   "bannerAdSequence_counter=2",
-                                   "bannerAdSequence_1=ADMOB",
-                                   "bannerAdSequence_2=APPLOVIN",
-                                   "intertialAdSequence_counter=3",
-                                   "intertialAdSequence_1=ADMOB",
-                                   "intertialAdSequence_2=UNITY",
-                                   "intertialAdSequence_3=APPLOVIN",
+                                   "AD_SHOW_COUNTER=35 + bannerAdSequence_1=ADMOB + "
+                                   "bannerAdSequence_2=APPLOVIN + bannerAdSequence_counter=2 + "
+                                   "intertialAdSequence_1=ADMOB + "
+                                   "intertialAdSequence_2=UNITY + intertialAdSequence_3=APPLOVIN + "
+                                   "intertialAdSequence_counter=3 + rewardAdSequence_1=ADMOB + "
+                                   "rewardAdSequence_2=UNITY + rewardAdSequence_3=APPLOVIN + "
                                    "rewardAdSequence_counter=3",
-                                   "rewardAdSequence_1=ADMOB",
-                                   "rewardAdSequence_2=UNITY",
-                                   "rewardAdSequence_3=APPLOVIN",
                                }));
     EXPECT_EQ(logLines, std::vector<std::string>{"Get Ad Values Call"});
 
@@ -145,12 +140,61 @@ TEST_F(AdConfiguration, ACounterBelowOneBringsBackTheBuiltInOrder) {
     }
 }
 
-TEST_F(AdConfiguration, TheCounterBoundsTheRestoreAndMissingEntriesReadAsEmpty) {
+TEST_F(AdConfiguration, ACounterBeyondTheSavedEntriesOrTheBoundIsBroughtDownAndSavedAgain) {
+    Saved fortyEntries = kSavedOrders;
+    Order firstThirtyTwo;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string name = i % 2 == 0 ? "ADMOB" : "UNITY";
+        fortyEntries["rewardAdSequence_" + std::to_string(i)] = name;
+        if (i <= 32) firstThirtyTwo.push_back(name);
+    }
+    fortyEntries["rewardAdSequence_counter"] = "200000";  // a kill during a long save left this
+    Saved withGap = kSavedOrders;
+    withGap["rewardAdSequence_counter"] = "3";
+    withGap.erase("rewardAdSequence_2");
+    withGap["rewardAdSequence_3"] = "STARTAPP";
+    Saved oneMore = kSavedOrders;
+    oneMore["rewardAdSequence_counter"] = "3";
+    Saved noEntries = kSavedOrders;
+    noEntries["rewardAdSequence_counter"] = "5";
+    noEntries.erase("rewardAdSequence_1");
+    noEntries.erase("rewardAdSequence_2");
+
+    struct Case {
+        const char* name;
+        Saved saved;
+        Order restored;
+    };
+    const Case cases[] = {
+        {"one more than there are entries", oneMore, kSavedReward},
+        {"far above the bound and the entries", fortyEntries, firstThirtyTwo},
+        {"a missing entry ends the order", withGap, Order{"UNITY"}},
+        {"no entry at all: the built-in order", noEntries, Order{"ADMOB", "UNITY", "APPLOVIN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(c.saved);
+        EXPECT_EQ(rewardAdSequence, c.restored);
+        EXPECT_EQ(store_->getInt("rewardAdSequence_counter"), static_cast<int>(c.restored.size()));
+        EXPECT_EQ(savedOrder("rewardAdSequence"), c.restored);
+        EXPECT_EQ(store_->flushes.size(), 1u) << "saved again, in one flush";
+        EXPECT_FALSE(store_->hasUnflushedWrites());
+        EXPECT_EQ(bannerAdSequence, kSavedBanner) << "the other orders keep what was saved";
+
+        // The next start finds a counter that tells the truth and writes nothing.
+        const Saved repaired = store_->entries();
+        startGame(repaired);
+        EXPECT_EQ(rewardAdSequence, c.restored);
+        EXPECT_TRUE(store_->flushes.empty());
+    }
+}
+
+TEST_F(AdConfiguration, EntriesPastTheCounterAreNeverRead) {
     Saved saved = kSavedOrders;
-    saved["rewardAdSequence_counter"] = "3";  // one more than there are entries
-    saved["rewardAdSequence_5"] = "STARTAPP";  // past the counter: never read
+    saved["rewardAdSequence_3"] = "STARTAPP";  // left by a longer order saved earlier
     startGame(saved);
-    EXPECT_EQ(rewardAdSequence, (Order{"UNITY", "ADMOB", ""}));
+    EXPECT_EQ(rewardAdSequence, kSavedReward);
+    EXPECT_TRUE(store_->flushes.empty());
 }
 
 TEST_F(AdConfiguration, AReplyThatShortensAListLeavesTheOldEntryKeysWhichAreNeverReadBack) {
@@ -176,19 +220,16 @@ TEST_F(AdConfiguration, AnEmptyRewardListLastsOneRunAndTheNextStartBringsBackThe
     EXPECT_EQ(AD_SHOW_COUNTER, 25);
 }
 
-TEST_F(AdConfiguration, AGoodReplySavesCounterThenListsThenEntriesEachFlushedAlone) {
+TEST_F(AdConfiguration, AGoodReplyIsSavedInOneFlush) {
     startGame(kSavedOrders, httpReply(200, kGoodReply));
+    // Counter, lists and entries together: a kill leaves either the old orders or the new ones.
     EXPECT_EQ(store_->flushes, (std::vector<std::string>{
-                                   "AD_SHOW_COUNTER=25",
-                                   "intertialAdSequence_counter=2",
-                                   "bannerAdSequence_counter=1",
+                                   "AD_SHOW_COUNTER=25 + bannerAdSequence_1=ADMOB + "
+                                   "bannerAdSequence_counter=1 + intertialAdSequence_1=UNITY + "
+                                   "intertialAdSequence_2=ADMOB + "
+                                   "intertialAdSequence_counter=2 + rewardAdSequence_1=APPLOVIN + "
+                                   "rewardAdSequence_2=STARTAPP + rewardAdSequence_3=ADMOB + "
                                    "rewardAdSequence_counter=3",
-                                   "bannerAdSequence_1=ADMOB",
-                                   "intertialAdSequence_1=UNITY",
-                                   "intertialAdSequence_2=ADMOB",
-                                   "rewardAdSequence_1=APPLOVIN",
-                                   "rewardAdSequence_2=STARTAPP",
-                                   "rewardAdSequence_3=ADMOB",
                                }));
     EXPECT_EQ(printedLines, std::vector<std::string>{"Succeeded"});
     EXPECT_EQ(logLines, (std::vector<std::string>{
@@ -208,6 +249,21 @@ TEST_F(AdConfiguration, AGoodReplySavesCounterThenListsThenEntriesEachFlushedAlo
                             "AdCounter : 25",
                         }));
     EXPECT_FALSE(store_->hasUnflushedWrites());
+}
+
+// `reply` with spaces after it, to `size` bytes (still the same JSON).
+std::string padded(std::string reply, std::size_t size) {
+    reply.resize(size, ' ');
+    return reply;
+}
+
+// A reply whose reward list holds `count` entries.
+std::string withRewardEntries(std::size_t count) {
+    std::string entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        entries += std::string(i == 0 ? "" : ", ") + R"({"ad_name": "UNITY"})";
+    }
+    return R"({"ads": {"adTimer": "25", "rewardedAdSequence": [)" + entries + "]}}";
 }
 
 struct ReplyCase {
@@ -285,7 +341,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"ads_is_not_an_object", httpReply(200, R"({"ads": ["ADMOB"]})"), false, kSavedBanner,
                   kSavedIntertial, kSavedReward, 20, true},
         ReplyCase{"json_that_is_not_an_object", httpReply(200, R"([{"ads": {"adTimer": "9"}}])"), false,
-                  kSavedBanner, kSavedIntertial, kSavedReward, 20, true}),
+                  kSavedBanner, kSavedIntertial, kSavedReward, 20, true},
+        ReplyCase{"body_at_the_bound", httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes)),
+                  true, {"ADMOB"}, {"UNITY", "ADMOB"}, {"APPLOVIN", "STARTAPP", "ADMOB"}, 25},
+        ReplyCase{"body_over_the_bound",
+                  httpReply(200, padded(kGoodReply, AdNetwork::kLargestReplyBytes + 1)), false, kSavedBanner,
+                  kSavedIntertial, kSavedReward, 20, true},
+        ReplyCase{"list_at_the_bound", httpReply(200, withRewardEntries(AdNetwork::kLongestOrder)), true,
+                  kSavedBanner, kSavedIntertial, Order(AdNetwork::kLongestOrder, "UNITY"), 25},
+        ReplyCase{"list_over_the_bound", httpReply(200, withRewardEntries(AdNetwork::kLongestOrder + 1)),
+                  false, kSavedBanner, kSavedIntertial, kSavedReward, 20, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdConfiguration, AReplyAfterTheMediatorIsGoneFindsNobody) {
@@ -298,13 +363,35 @@ TEST_F(AdConfiguration, AReplyAfterTheMediatorIsGoneFindsNobody) {
     EXPECT_EQ(AdNetwork::existing(), nullptr);
 }
 
-TEST_F(AdConfiguration, TheServerAddressCanBeChangedBeforeTheMediatorIsCreated) {
-    AdNetwork::setConfigServer("https://127.0.0.1:8443");
-    startEngine();
-    mediator();
-    frame();
-    ASSERT_EQ(http_->sent.size(), 1u);
-    EXPECT_EQ(http_->sent[0].url, "https://127.0.0.1:8443/advertisement/ads/list");
+TEST_F(AdConfiguration, TheServerAddressCanBeChangedBeforeTheMediatorIsCreatedButOnlyToHttps) {
+    struct Case {
+        const char* address;
+        bool sent;
+    };
+    const Case cases[] = {{"https://127.0.0.1:8443", true},  {"HTTPS://127.0.0.1:8443", true},
+                          {"http://127.0.0.1:8443", false},  {"HTTP://127.0.0.1:8443", false},
+                          {"127.0.0.1:8443", false},         {"ftp://127.0.0.1", false},
+                          {"https:/127.0.0.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        AdNetwork::destroyInstance();
+        engine_.reset();
+        logLines.clear();
+        AdNetwork::setConfigServer(c.address);
+        startEngine(kSavedOrders);
+        mediator();
+        frame();
+        ASSERT_EQ(http_->sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(http_->sent[0].url, std::string(c.address) + "/advertisement/ads/list");
+            EXPECT_EQ(http_->sent[0].largestReplyBytes, AdNetwork::kLargestReplyBytes);
+            EXPECT_TRUE(logged("ad configuration: the server address").empty());
+        } else {
+            EXPECT_EQ(logged("ad configuration: the server address").size(), 1u);
+            EXPECT_EQ(logged("ad configuration:").size(), 1u);
+            EXPECT_EQ(rewardAdSequence, kSavedReward) << "the saved orders stay in force";
+        }
+    }
 }
 
 }  // namespace

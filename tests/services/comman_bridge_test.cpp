@@ -179,16 +179,20 @@ class DeviceServices : public ServicesFixture {
     CommanBridge& bridge() { return *CommanBridge::getInstance(); }
 };
 
-TEST_F(DeviceServices, VolumesGoDownAlwaysAndComeBackOnlyWithMusicOn) {
+TEST_F(DeviceServices, VolumesGoDownAlwaysAndComeBackOnlyWithMusicOnAndAsTheSoundSwitchHasThem) {
     struct Case {
-        bool musicOn;
+        bool musicOn, soundOn;
         float musicAfter, effectsAfter;
     };
-    const Case cases[] = {{true, 0.1f, 1.0f}, {false, 0.0f, 0.001f}};
+    const Case cases[] = {{true, true, 0.1f, 0.5f},
+                          {true, false, 0.1f, 0.001f},
+                          {false, true, 0.0f, 0.001f},
+                          {false, false, 0.0f, 0.001f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.musicOn ? "music on" : "music off");
+        SCOPED_TRACE(std::string(c.musicOn ? "music on" : "music off") +
+                     (c.soundOn ? ", sound on" : ", sound off"));
         isMusicOn = c.musicOn;
-        isSoundOn = true;
+        isSoundOn = c.soundOn;
         audio_->setMusicVolume(0.6f);  // what the home screen sets
         audio_->setEffectVolume(0.5f);
         bridge().volumeOff();
@@ -277,7 +281,7 @@ TEST_F(DeviceServices, TheHostsNativeMethodsReachTheBridgeAndTheMediator) {
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.001f);
     native_methods::volumeOn();
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
-    EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 
     auto& network = mediator();
     network.rewardAdStatus = 0;

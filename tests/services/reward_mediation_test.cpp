@@ -1,5 +1,7 @@
 // The rewarded-video walk: each network of the reward order tried once, in order, until one shows a
 // video; the outcome in rewardAdStatus; the sound around plug-in videos.
+#include <pthread.h>
+
 #include <string>
 #include <vector>
 
@@ -53,7 +55,7 @@ TEST_F(RewardMediation, AnUnreadyUnityHandsOverToAnAvailableAdMob) {
     plugin_->adMobListener->onAdMobReward("rewarded");
     EXPECT_EQ(network_->rewardAdStatus, 1);
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f) << "back to 0.1, not the home screen's 0.6";
-    EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f) << "as the sound switch has it";
     plugin_->adMobListener->onAdMobWillDismiss("rewarded");
     plugin_->adMobListener->onAdMobDidDismiss("rewarded");
     EXPECT_EQ(network_->rewardAdStatus, 1) << "a dismiss after the reward changes nothing";
@@ -75,7 +77,7 @@ TEST_F(RewardMediation, AnAdMobVideoClosedEarlyFailsQuietlyAndTheNextRequestStar
     EXPECT_TRUE(platform_->alerts.empty()) << "no alert";
     EXPECT_TRUE(host_->calls.empty()) << "no next network";
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f) << "the video is gone: the sound comes back";
-    EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 
     plugin_->calls.clear();
     plugin_->unityReady = true;
@@ -203,6 +205,61 @@ TEST_F(RewardMediation, AHostVideoThatFailsSendsTheRequestOnToTheNextEntry) {
     EXPECT_EQ(plugin_->calls, (Calls{"admob.available rewarded", "admob.preload rewarded"}));
     EXPECT_EQ(host_->calls, (Calls{"showApplovinRewardAd", "showStartAppRewardAd"}));
     EXPECT_EQ(network_->rewardAdStatus, 2);
+    EXPECT_TRUE(alerted());
+}
+
+TEST_F(RewardMediation, AHostFailureWithNoVideoSoughtIsIgnoredWithOneLogLine) {
+    struct Case {
+        const char* name;
+        int status;  // the status the last request left
+    };
+    const Case cases[] = {{"never asked", -1}, {"reward earned", 1}, {"request failed", 2}};
+    host_->answers[HostMethod::showApplovinRewardAd] = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewardAdSequence = {"ADMOB", "APPLOVIN"};
+        network_->rewardAdStatus = c.status;
+        network_->rewardAdIndex = 0;
+        logLines.clear();
+        native_methods::rewardAdFailedCallback();
+        EXPECT_TRUE(plugin_->calls.empty());
+        EXPECT_TRUE(host_->calls.empty());
+        EXPECT_TRUE(platform_->alerts.empty()) << "no alert for a video nobody asked for";
+        EXPECT_EQ(network_->rewardAdStatus, c.status);
+        EXPECT_EQ(network_->rewardAdIndex, 0u);
+        const std::vector<std::string> ignored = {
+            "rewardAdFailedCallback: no rewarded video is being sought; ignored"};
+        EXPECT_EQ(logLines, ignored);
+    }
+}
+
+TEST_F(RewardMediation, AHostFailureBeforeTheMediatorExistsIsIgnoredAndCreatesNothing) {
+    frame();  // the first mediator's configuration request is answered
+    AdNetwork::destroyInstance();
+    native_methods::rewardAdFailedCallback();
+    EXPECT_EQ(AdNetwork::existing(), nullptr);
+    EXPECT_EQ(http_->pendingCount(), 0u) << "no configuration request";
+    EXPECT_EQ(logged("rewardAdFailedCallback:").size(), 1u);
+}
+
+// The walk on a thread with the stack of an Android thread (1 MiB): an order far longer than any
+// saved or received one still walks to its end without growing the stack per entry.
+TEST_F(RewardMediation, ALongOrderIsWalkedWithoutGrowingTheStack) {
+    rewardAdSequence.assign(50'000, "UNITY");  // Unity Ads never ready
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1 << 20), 0);
+    pthread_t walker;
+    auto walk = [](void* network) -> void* {
+        static_cast<AdNetwork*>(network)->showRewardAd();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&walker, &attributes, walk, network_), 0);
+    pthread_join(walker, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(network_->rewardAdIndex, 50'000u);
+    EXPECT_EQ(network_->rewardAdStatus, 2);
+    EXPECT_EQ(plugin_->calls.size(), 50'000u);
     EXPECT_TRUE(alerted());
 }
 

@@ -44,14 +44,15 @@ int listenOnLoopback(int& port) {
     return fd;
 }
 
-bool writeAll(SSL* tls, const std::string& bytes) {
+// Returns how many bytes were written: fewer than all when the client went away.
+std::size_t writeAll(SSL* tls, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const int count = SSL_write(tls, bytes.data() + written, static_cast<int>(bytes.size() - written));
-        if (count <= 0) return false;
+        if (count <= 0) break;
         written += static_cast<std::size_t>(count);
     }
-    return true;
+    return written;
 }
 
 // The value of header `name` (lower case) in a request head, or "" when it is absent.
@@ -73,9 +74,10 @@ std::string headerValue(const std::string& head, const std::string& name) {
 }
 
 std::string replyText(const Reply& reply) {
+    const std::string length =
+        reply.sendLength ? "Content-Length: " + std::to_string(reply.body.size()) + "\r\n" : std::string();
     return "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: " + reply.contentType +
-           "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
-           reply.headers + "\r\n" + reply.body;
+           "\r\n" + length + "Connection: close\r\n" + reply.headers + "\r\n" + reply.body;
 }
 
 enum class ReadResult { Complete, Gone, Malformed };
@@ -171,6 +173,16 @@ bool Server::waitForRequests(std::size_t count, std::chrono::milliseconds limit)
     return changed_.wait_for(lock, limit, [&] { return received_.size() >= count; });
 }
 
+std::vector<Answer> Server::answers() const {
+    std::lock_guard lock(mutex_);
+    return answers_;
+}
+
+bool Server::waitForAnswers(std::size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return answers_.size() >= count; });
+}
+
 void Server::acceptConnections() {
     for (;;) {
         const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -211,7 +223,7 @@ void Server::serve(int socket, Connection* connection) {
                 SSL_shutdown(tls);
                 break;
             case ReadResult::Malformed:
-                writeAll(tls, replyText({400, "", "", "text/plain", false}));
+                writeAll(tls, replyText({400, "", "", "text/plain", false, true}));
                 SSL_shutdown(tls);
                 break;
             case ReadResult::Gone:
@@ -232,7 +244,13 @@ void Server::answer(SSL* tls, const Request& request) {
         changed_.wait(lock, [&] { return stopping_; });
         return;
     }
-    writeAll(tls, replyText(reply));
+    const std::string text = replyText(reply);
+    const std::size_t written = writeAll(tls, text);
+    {
+        std::lock_guard lock(mutex_);
+        answers_.push_back({written, written == text.size()});
+    }
+    changed_.notify_all();
 }
 
 int closedPort() {

@@ -34,6 +34,14 @@ struct Reply {
     std::string contentType = "text/plain";
     // Read the request, then never answer (until the server stops): for clients' time-outs.
     bool hang = false;
+    // false: no Content-Length header; the body ends when the connection closes.
+    bool sendLength = true;
+};
+
+// How much of one reply reached the client's socket.
+struct Answer {
+    std::size_t bytesWritten = 0;
+    bool whole = false;  // false: the client closed the connection before the reply was all written
 };
 
 using Handler = std::function<Reply(const Request&)>;
@@ -52,6 +60,10 @@ class Server {
     std::vector<Request> received() const;
     // Waits up to `limit` for `count` requests to have been read; true when they have.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const;
+    // Every reply written so far (hung ones excluded), in order.
+    std::vector<Answer> answers() const;
+    // Waits up to `limit` for `count` replies to have been written or cut off; true when they have.
+    bool waitForAnswers(std::size_t count, std::chrono::milliseconds limit) const;
 
   private:
     struct Connection {
@@ -72,6 +84,7 @@ class Server {
     mutable std::condition_variable changed_;
     bool stopping_ = false;
     std::vector<Request> received_;
+    std::vector<Answer> answers_;
     std::set<int> openSockets_;
     std::list<Connection> connections_;  // finished ones are joined as new ones arrive
 
