@@ -37,13 +37,16 @@ engine::ColorLayer* Play_Area::addViewDim() {
 }
 
 // The margin strip below the design area hangs above everything on the table, panels included, so
-// while a dimming layer is up the strip is shaded by what the dim would do to it: black at alpha
-// 170 over a colour leaves 85/255 of it.
+// it is shaded by what the dimming layers up would do to it: black at alpha 170 over a colour
+// leaves 85/255 of it, once for each layer (a notice over the pause panel dims twice).
 void Play_Area::visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) {
     if (Ad_Size) {
-        constexpr std::uint8_t kShaded = 255 - kDimColor.a;
-        const bool dimmed = childByName(kViewDimName) != nullptr;
-        Ad_Size->setColor(dimmed ? engine::Color3{kShaded, kShaded, kShaded} : engine::Color3{255, 255, 255});
+        int left = 255;
+        for (const engine::Node* child : children()) {
+            if (child->name() == kViewDimName) left = left * (255 - kDimColor.a) / 255;
+        }
+        const auto shade = static_cast<std::uint8_t>(left);
+        Ad_Size->setColor({shade, shade, shade});
     }
     engine::Layer::visit(ctx, parentTransform, parentOpacity);
 }
