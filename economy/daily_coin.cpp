@@ -1,11 +1,11 @@
 #include "economy/daily_coin.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "screen_base/button_actions.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 
@@ -221,13 +221,14 @@ void Daily_Coin::update(float) {
         case VideoOutcome::Earned:
             hideLoddingPanel();
             polling(false);
+            // The spin and the chance it cost, in one flush.
+            saveSpinEnable(true, false);
             useSpinVideoChance();
-            saveSpinEnable(true);
             showSpinWheel();
             return;
         case VideoOutcome::Failed:
+            // The countdown goes on where it was: a failed advert costs the player no time.
             hideLoddingPanel();
-            bridge().resumeSpinTimer();
             polling(false);
             scheduleOnce("removePanel", 0.2f, [this] { removePanel(); });
             return;
@@ -237,8 +238,8 @@ void Daily_Coin::update(float) {
     if (nextSpinSeconds == 0 || nextSpinTime == 0 || isSpinEnable) return;
     const auto left = nextSpinTime - bridge().getCurrentTime();
     if (left < 1) {
+        saveSpinEnable(true, false);
         bridge().stopSpinTimer();
-        saveSpinEnable(true);
         showSpinWheel();
         return;
     }

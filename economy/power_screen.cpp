@@ -1,13 +1,13 @@
 #include "economy/power_screen.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "economy/screen_layer.h"
+#include "screen_base/screen_layer.h"
 
 class Power_Screen : public ScreenLayer {
 public:

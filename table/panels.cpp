@@ -1,12 +1,12 @@
 // The modal panels over the table: opening and closing, the pause panel (resume, sound, menu,
 // restart), the how-to-play panel and the Farkle panel with its countdown and second chance.
-#include "app/app_delegate.h"
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
+#include "common/sound_switches.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 
@@ -130,17 +130,22 @@ void Play_Area::pressPauseButton(int button) {
             if (isMusicOn) {
                 click();
                 pressed->setImage("S_Btn_2_1.png");
-                AppDelegate::setMusicStatus(0);
-                AppDelegate::setSoundStatus(0);
+                SoundSwitches::setMusicStatus(0);
+                SoundSwitches::setSoundStatus(0);
             } else {
                 pressed->setImage("S_Btn_2.png");
-                AppDelegate::setMusicStatus(1);
-                AppDelegate::setSoundStatus(1);
+                SoundSwitches::setMusicStatus(1);
+                SoundSwitches::setSoundStatus(1);
             }
             scheduleOnce("set_touch_on", 0.5f, [this] { set_touch_on(); });
             break;
         default:
             click();
+            if (button == 4 && !stakeNewTable()) {
+                // The panel stays up for the return from the shop.
+                lockTouch(1.0f);
+                break;
+            }
             Next_View_Choice = button == 3 ? 3 : 2;
             scheduleOnce("next_View", 0.7f, [this] { next_View(); });
             Setting_Open();

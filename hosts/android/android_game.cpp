@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/app_delegate.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/gl/gles2_renderer.h"
 #include "engine/log.h"
 #include "engine/scene.h"

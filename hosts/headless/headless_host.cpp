@@ -151,7 +151,7 @@ int runHeadless(const HostOptions& given) {
     int failures = runScenario(session, commands, std::cout, std::cerr);
     if (options.autoplayGames > 0) {
         const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow,
-                                    options.autoplayEarn, options.autoplayVerify};
+                                    options.autoplayEarn, options.autoplayVerify, options.autoplayOptimal};
         auto summary = runAutoplay(session, options.autoplayGames, choice);
         summary["state_hash"] = session.stateHash();
         std::cout << summary.dump() << std::endl;

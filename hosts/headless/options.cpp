@@ -18,8 +18,10 @@ const char* kUsage =
     "              [--record FILE] [--wall-clock MS]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
     "                           [--autoplay-row R] [--autoplay-earn on|off] [--autoplay-verify]\n"
+    "                           [--autoplay-policy heuristic|optimal]\n"
     "                           [--flush-journal FILE]] [--soak EVENTS]\n"
-    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n";
+    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n"
+    "       farkle --solve GOAL [--rounds N] [--powers]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -74,6 +76,17 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.autoplayEarn = std::string_view(v) == "on";
         } else if (arg == "--autoplay-verify") {
             o.autoplayVerify = true;
+        } else if (arg == "--autoplay-policy" && (v = value())) {
+            good = std::string_view(v) == "heuristic" || std::string_view(v) == "optimal";
+            o.autoplayOptimal = std::string_view(v) == "optimal";
+        } else if (arg == "--solve" && (v = value())) {
+            int goal = 0;
+            good = parseNumber(std::string_view(v), goal) && goal >= 0 && goal <= 100000;
+            o.solveGoal = goal;
+        } else if (arg == "--rounds" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.solveRounds) && o.solveRounds >= 1 && o.solveRounds <= 30;
+        } else if (arg == "--powers") {
+            o.solvePowers = true;
         } else if (arg == "--flush-journal" && (v = value())) {
             o.flushJournal = v;
         } else if (arg == "--balance" && (v = value())) {
@@ -114,6 +127,10 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
                         o.soakEvents > 0 || o.balanceGames > 0 || !o.flushJournal.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay, --soak, --balance and --screenshot need --headless\n%s",
                      kUsage);
+        return std::nullopt;
+    }
+    if (!o.solveGoal && (o.solveRounds != 10 || o.solvePowers)) {
+        std::fprintf(stderr, "farkle: --rounds and --powers go with --solve GOAL\n%s", kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {

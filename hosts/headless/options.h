@@ -20,6 +20,7 @@ struct HostOptions {
     int autoplayRow = 1;    // the stake row, 1-18 (capped at the level's highest)
     bool autoplayEarn = true;     // the bot watches videos, spins and buys packs (see autoplay.h)
     bool autoplayVerify = false;  // it checks its view against the full dump at every decision
+    bool autoplayOptimal = false;  // --autoplay-policy optimal: the solver's best play (else the heuristic)
     std::string flushJournal;     // a file that records every store flush (kill tests)
     int balanceGames = 0;         // games a row of the balance report (0 = no report)
     std::string balanceCsv;       // the report as CSV, with its plot beside it (FILE.png)
@@ -30,6 +31,9 @@ struct HostOptions {
     std::string caFile;           // an extra certificate authority for HTTPS (test servers)
     std::string recordPath;       // write the session as a scenario script (see hosts/headless/recorder.h)
     std::optional<std::int64_t> wallClockStartMs;  // where the wall clock starts (ms since 1970)
+    std::optional<int> solveGoal;  // --solve GOAL: print the optimal odds and thresholds, then quit
+    int solveRounds = 10;
+    bool solvePowers = false;     // the four powers of "PLAY RISK", each once a game
     long long soakEvents = 0;     // headless: a soak of this many random events (hosts/headless/soak.h)
     // A script's "#! store-json:" line: the store it starts from (a JSON object of key -> text).
     std::optional<std::string> startStore;

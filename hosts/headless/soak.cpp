@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/scene.h"

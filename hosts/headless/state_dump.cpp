@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/scene.h"

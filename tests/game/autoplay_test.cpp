@@ -38,7 +38,10 @@ class Autoplay : public ::testing::Test {
                std::to_string(chips) + "\",\"Power_Total\":\"" + std::to_string(powers) +
                "\",\"avalableNoOfChanceToViewVideo\":\"7\",\"avalableNoOfChanceToViewVideoForSpin\":\"7\","
                "\"isSpinEnable\":\"" +
-               (spin ? "true" : "false") + "\"}";
+               // Without a spin, its countdown runs past the test.
+               (spin ? "true\""
+                     : "false\",\"nextSpinSeconds\":\"3600000\",\"nextSpinTime\":\"9000000000000\"") +
+               "}";
     }
 
     test_support::TempDirectory folder;

@@ -66,8 +66,9 @@ class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRu
                    (s["open_panel"] == "score_board" ? 1 : 0);
         ASSERT_LE(open, 1) << "step " << step << ": two panels at once";
         const int chips = store_->getInt("Chips_Total");
+        // Chips change with a win at the result, or by the stake a new table on it takes.
         if (chips != lastChips_) {
-            ASSERT_TRUE(s["Game_Over"].get<bool>())
+            ASSERT_TRUE(s["Game_Over"].get<bool>() || chips == lastChips_ - Bet_Price)
                 << "step " << step << ": chips changed outside the result";
             ASSERT_EQ(Chips_Total, chips);
             lastChips_ = chips;
