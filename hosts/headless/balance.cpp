@@ -15,6 +15,7 @@
 #include "hosts/headless/session.h"
 #include "screens/level_screen.h"
 #include "strategy/solver.h"
+#include "table/stake.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ BalanceRow playRow(const HostOptions& options, int mode, int level, int row, int
     const Played played = playGames(options, mode, level, row, games, seed, false);
     const engine::Json& summary = played.summary;
     result.stake = played.stake;
-    result.payout = result.stake > 0 ? static_cast<double>(Level_Screen::winFor(result.stake, level)) / result.stake : 0;
+    result.payout = result.stake > 0 ? static_cast<double>(winFor(result.stake, level)) / result.stake : 0;
 
     result.games = summary.value("games", 0);
     result.wins = summary.value("wins", 0);
