@@ -36,6 +36,7 @@ protected:
 
 private:
     void pressBuy(int pack);
+    void showBought(int pack);
     void close();
 
     engine::Layer* Content_Layer = nullptr;

@@ -87,6 +87,12 @@ void Level_Screen::buildNodes() {
     for (int i = 1; i <= 4; ++i) {
         auto* box = addSprite(this, "Level_pop.png", viewPoint(kBoxX[i - 1], kBoxY), indexedName("Level_Box", i));
         Level_Box[i - 1] = box;
+        // The selected box is told by a ring round it and a tick on its corner, not by colour alone.
+        const auto boxSize = box->contentSize();
+        Selected_Ring[i - 1] = addSprite(box, "Level_Selected.png", {boxSize.width / 2, boxSize.height / 2},
+                                         indexedName("Selected_Ring", i), -1);
+        Selected_Tick[i - 1] = addSprite(box, "Level_Check.png", {boxSize.width - 18, boxSize.height - 18},
+                                         indexedName("Selected_Tick", i), 1);
         Goal_Title[i - 1] = addLabel(box, "GOAL", 30, {135, 176}, indexedName("Goal_Title", i));
         Goal_Text[i - 1] = addLabel(box, std::to_string(Goal_L_Prize[i]), 30, {130, 142}, indexedName("Goal_Text", i));
         Level_Coin[i - 1] =
@@ -132,6 +138,8 @@ void Level_Screen::showStake() {
 void Level_Screen::colourBoxes() {
     for (int i = 1; i <= 4; ++i) {
         const bool selected = i == Bet_Level;
+        Selected_Ring[i - 1]->setVisible(selected);
+        Selected_Tick[i - 1]->setVisible(selected);
         for (auto* label : {Goal_Title[i - 1], Goal_Text[i - 1], Points_Title[i - 1], Win_Text[i - 1]}) {
             label->setTextColor(selected ? kSelectedText : screens::kBrown);
             if (selected) {
@@ -293,6 +301,8 @@ void Level_Screen::dumpState(nlohmann::json& out) const {
     s["Goal_Title"] = each(Goal_Title);
     s["Goal_Text"] = each(Goal_Text);
     s["Level_Coin"] = each(Level_Coin);
+    s["Selected_Ring"] = each(Selected_Ring);
+    s["Selected_Tick"] = each(Selected_Tick);
     s["Points_Title"] = each(Points_Title);
     s["Win_Text"] = each(Win_Text);
     for (int i = 0; i < 4; ++i) {

@@ -71,6 +71,8 @@ class Level_Screen : public engine::Layer {
     engine::Label* Goal_Title[4] = {};
     engine::Label* Goal_Text[4] = {};
     engine::Sprite* Level_Coin[4] = {};
+    engine::Sprite* Selected_Ring[4] = {};  // behind the selected box
+    engine::Sprite* Selected_Tick[4] = {};  // on its top right corner
     engine::Label* Points_Title[4] = {};
     engine::Label* Win_Text[4] = {};
     engine::Sprite* Grass_Up = nullptr;

@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   libpng-dev libfreetype-dev libfontconfig-dev libexpat1-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-dejavu-core
+  libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-quicksand fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth xdotool openssl ca-certificates
   openjdk-17-jdk-headless maven

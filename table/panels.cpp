@@ -28,13 +28,33 @@ std::string soundButtonImage() {
 
 }  // namespace
 
+engine::ColorLayer* Play_Area::addViewDim() {
+    // Placed against the table's offset so that it covers the whole view.
+    auto dim = engine::ColorLayer::create(kDimColor);
+    dim->setName(kViewDimName);
+    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
+    return addChild(std::move(dim), kPanelDepth);
+}
+
+// The margin strip below the design area hangs above everything on the table, panels included, so
+// it is shaded by what the dimming layers up would do to it: black at alpha 170 over a colour
+// leaves 85/255 of it, once for each layer (a notice over the pause panel dims twice).
+void Play_Area::visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) {
+    if (Ad_Size) {
+        int left = 255;
+        for (const engine::Node* child : children()) {
+            if (child->name() == kViewDimName) left = left * (255 - kDimColor.a) / 255;
+        }
+        const auto shade = static_cast<std::uint8_t>(left);
+        Ad_Size->setColor({shade, shade, shade});
+    }
+    engine::Layer::visit(ctx, parentTransform, parentOpacity);
+}
+
 void Play_Area::createModal(Modal& modal) {
     if (modal.layer) modal.layer->removeFromParent();
     if (modal.dim) modal.dim->removeFromParent();
-    // Placed against the table's offset so that it covers the whole view.
-    auto dim = engine::ColorLayer::create(kDimColor);
-    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
-    modal.dim = addChild(std::move(dim), kPanelDepth);
+    modal.dim = addViewDim();
     auto layer = engine::Layer::create();
     layer->setContentSize(kDesignArea);
     layer->setScale(0);

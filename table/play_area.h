@@ -165,6 +165,10 @@ class Play_Area : public engine::Layer {
         engine::ColorLayer* dim = nullptr;
         engine::Layer* layer = nullptr;
     };
+    // A black dimming layer of alpha 170 over the whole view, at depth 250.
+    engine::ColorLayer* addViewDim();
+    // Shades the margin strip while a dimming layer is up (the strip draws above the panels).
+    void visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) override;
     // A dimming layer over the whole view and a panel layer at scale 0, both at depth 250; the old
     // layer of the same kind goes first.
     void createModal(Modal& modal);

@@ -22,9 +22,7 @@ void Play_Area::help_layer_Create() {
     if (Score_Board_Layer) Score_Board_Layer->removeFromParent();
     if (Score_Board_Dim) Score_Board_Dim->removeFromParent();
 
-    auto dim = engine::ColorLayer::create(kDimColor);
-    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
-    Score_Board_Dim = addChild(std::move(dim), kPanelDepth);
+    Score_Board_Dim = addViewDim();
     auto layer = engine::Layer::create();
     layer->setContentSize(kDesignArea);
     layer->setName("Score_Board_Layer");

@@ -46,6 +46,7 @@ struct Tally {
     int videosWatched = 0, hourOffVideos = 0, spins = 0, packsBought = 0;
     int powersBought = 0, powersWon = 0, powersSpent = 0;
     int savedChips = 0, savedPowers = 0;
+    int stakeRow = 0;      // the stake row of the last stake taken (0: none was)
     int ledgerErrors = 0;  // times a saved balance was not what the ledger says
     int viewMismatches = 0;
     std::string stopped;  // why the bot stopped before its games were played, or empty
@@ -242,6 +243,7 @@ class Bot {
         if (Chips_Total < stake) return shortOfChips(view, stake);
         tap(view, "Start_Button");
         tally_.chipsStaked += stake;
+        tally_.stakeRow = view.stakeRow();
         fruitlessVisits_ = 0;
         checkLedger("stake taken");
         s_.wait(0.7f);
@@ -553,7 +555,8 @@ engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoi
         {"stuck", tally.stuck},
         {"mode", choice.mode},
         {"level", choice.level},
-        {"row", choice.row},
+        // The row played, which the level's highest row or the chips may have lowered from the one asked.
+        {"row", tally.stakeRow ? engine::Json(tally.stakeRow) : engine::Json(nullptr)},
         {"chips_staked", tally.chipsStaked},
         {"chips_won", tally.chipsWon},
         {"chips_from_videos", tally.chipsFromVideos},

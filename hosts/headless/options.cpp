@@ -206,9 +206,9 @@ void resolveDefaultPaths(HostOptions& o, const char* argv0) {
         if (ec) exe = fs::absolute(argv0);
         o.assetDir = (exe.parent_path() / "assets").string();
     }
-    // A script that carries its store runs on a file of its own (the headless host makes one), never
-    // on the player's.
-    if (o.storePath.empty() && !o.startStore) {
+    // Headless runs (scripts, bots, soaks) never touch the player's store: without --store the
+    // headless host gives them a fresh temporary file.
+    if (o.storePath.empty() && !o.headless) {
         fs::path base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
             base = xdg;

@@ -8,7 +8,7 @@
 #include "engine/geometry.h"
 
 struct HostOptions {
-    std::string storePath;   // empty = the user's data folder
+    std::string storePath;   // empty: the window uses the user's data folder, headless a temporary file
     std::string assetDir;    // empty = "assets" beside the program
     std::optional<std::uint32_t> seed;
     engine::Size size{1136, 640};  // device pixels
@@ -44,6 +44,8 @@ struct HostOptions {
 // "#! args:" line is read as if its options came first on the command line (so the command line
 // wins), and its "#! store-json:" line becomes `startStore`.
 std::optional<HostOptions> parseHostOptions(int argc, char** argv);
-// Fills the defaults that depend on the machine: asset folder beside the program, store in the
-// user's data folder ($XDG_DATA_HOME/farkle/store.json or ~/.local/share/farkle/store.json).
+// Fills the defaults that depend on the machine: asset folder beside the program and, for the window,
+// the store in the user's data folder ($XDG_DATA_HOME/farkle/store.json or
+// ~/.local/share/farkle/store.json). A headless run keeps an empty store path: it plays on a fresh
+// temporary store, so it neither reads nor changes the player's.
 void resolveDefaultPaths(HostOptions& options, const char* argv0);

@@ -112,6 +112,18 @@ TEST_F(Autoplay, WithoutVideosPlaysALowerStakeThenStops) {
     }
 }
 
+// Level 4's highest row is 16: asked for row 18, the bot plays 16 and says so.
+TEST_F(Autoplay, ReportsTheStakeRowItPlayedNotTheOneAsked) {
+    AutoplayChoice choice;
+    choice.level = 4;
+    choice.row = 18;
+    choice.earn = false;
+    const auto summary = play(store(50000, 0, false), 1, choice);
+    EXPECT_EQ(summary["games"], 1);
+    EXPECT_EQ(summary["chips_staked"], 10000);
+    EXPECT_EQ(summary["row"], 16);
+}
+
 TEST_F(Autoplay, TheSameSeedPlaysTheSameGames) {
     auto once = [&] {
         auto summary = play(store(100, 2, true), 3, AutoplayChoice{});
