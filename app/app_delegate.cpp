@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
+#include "common/scene_factories.h"
+#include "common/sound_volumes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "services/comman_bridge.h"
@@ -18,11 +19,13 @@ constexpr engine::Size kDesignSize{1136, 640};
 // A device wider than the design by more than this many points gets the long-device adjustments.
 constexpr float kLongDeviceExcess = 25;
 
-// Timer records are decimal texts; an empty or malformed one reads as 0 (a stopped timer).
+// Timer records are decimal texts; an empty or malformed one ("soon", "1000x") reads as 0 (a stopped
+// timer).
 std::int64_t parseMilliseconds(const std::string& text) {
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() ? value : 0;
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last ? value : 0;
 }
 
 void saveBool(const char* key, bool value) {
@@ -55,6 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     restoreCounters();
     restoreRewardTimer();
     restoreSpinTimer();
+    repairStalledRewards();
     applySoundSwitches();
     restoreBalances();
     runFirstScene();
@@ -123,8 +127,9 @@ void AppDelegate::restoreRewardTimer() {
     if (nextRewardAdSeconds == 0 || nextRewardAdTime == 0 || avalableNoOfChanceToViewVideo > 0) return;
     auto* bridge = CommanBridge::getInstance();
     if (nextRewardAdTime - bridge->getCurrentTime() > 0) return;
+    // The refill is flushed with the timer's stop.
+    store.setInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
     bridge->stopRewardAdTimer();
-    saveInt(saved_key::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
     avalableNoOfChanceToViewVideo = store.getInt(saved_key::avalableNoOfChanceToViewVideo);
     engine::log("Video Chance : %d", avalableNoOfChanceToViewVideo);
 }
@@ -138,9 +143,26 @@ void AppDelegate::restoreSpinTimer() {
     isSpinTimerStart = true;
     auto* bridge = CommanBridge::getInstance();
     if (nextSpinTime - bridge->getCurrentTime() > 0) return;
-    bridge->stopSpinTimer();
     isSpinEnable = true;
-    saveBool(saved_key::isSpinEnable, isSpinEnable);
+    store.setBool(saved_key::isSpinEnable, isSpinEnable);
+    bridge->stopSpinTimer();
+}
+
+// No rule changes a store that holds no free spin and no spin timer, or no chip videos and no reward
+// timer (left so by a kill in an older build, or edited by hand): the spin would never come back, the
+// videos never be refilled. Such a store is repaired here: the spin is free, the reward timer starts.
+void AppDelegate::repairStalledRewards() {
+    const bool spinTimerRuns = nextSpinSeconds != 0 && nextSpinTime != 0;
+    if (!isSpinEnable && !spinTimerRuns) {
+        engine::log("launch: no free spin and no spin timer saved; the spin is free again");
+        isSpinEnable = true;
+        saveBool(saved_key::isSpinEnable, isSpinEnable);
+    }
+    const bool rewardTimerRuns = nextRewardAdSeconds != 0 && nextRewardAdTime != 0;
+    if (avalableNoOfChanceToViewVideo < 1 && !rewardTimerRuns) {
+        engine::log("launch: no chip videos left and no reward timer saved; the reward timer starts");
+        CommanBridge::getInstance()->startOrResumeRewardAdTimer();
+    }
 }
 
 void AppDelegate::applySoundSwitches() {
@@ -163,28 +185,16 @@ void AppDelegate::runFirstScene() {
 // Switches silence the game through the volumes only: nothing is ever stopped or paused.
 void AppDelegate::applicationDidEnterBackground() {
     engine::director().stopAnimation();
-    engine::audio().setMusicVolume(0);
-    engine::audio().setEffectVolume(0.001f);
+    engine::audio().setMusicVolume(sound_volume::kMusicOff);
+    engine::audio().setEffectVolume(sound_volume::kEffectsOff);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::director().startAnimation();
     if (isMusicOn) {
-        engine::audio().setMusicVolume(0.1f);
+        engine::audio().setMusicVolume(sound_volume::kMusicOn);
         engine::audio().setEffectVolume(1.0f);
     }
-}
-
-void AppDelegate::setMusicStatus(float on) {
-    isMusicOn = on != 0;
-    saveBool(saved_key::isMusicOn, isMusicOn);
-    engine::audio().setMusicVolume(isMusicOn ? 0.1f : 0.0f);
-}
-
-void AppDelegate::setSoundStatus(float on) {
-    isSoundOn = on != 0;
-    saveBool(saved_key::isSoundOn, isSoundOn);
-    engine::audio().setEffectVolume(isSoundOn ? 0.5f : 0.001f);
 }
 
 bool AppDelegate::forceNextThrow(std::vector<int> faces) {

@@ -6,19 +6,17 @@
 
 #include <vector>
 
+#include "common/sound_switches.h"
 #include "engine/application.h"
 
-class AppDelegate : public engine::Application {
+// The switch operations (setMusicStatus, setSoundStatus) are the ground's SoundSwitches, so the
+// screens reach them without this header.
+class AppDelegate : public engine::Application, public SoundSwitches {
   public:
     engine::GLContextAttributes glContextAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-
-    // Music switch: non-zero = on. Saves "isMusicOn"; music volume 0.1 on, 0 off (never stopped).
-    static void setMusicStatus(float on);
-    // Sound switch: non-zero = on. Saves "isSoundOn"; effect volume 0.5 on, 0.001 off.
-    static void setSoundStatus(float on);
 
     // Automation: the next throw at the running table deals `faces` (1-6, 7 = the joker) to dice 1, 2,
     // ... instead of drawing them. False when no table is running.
@@ -30,6 +28,7 @@ class AppDelegate : public engine::Application {
     void restoreCounters();
     void restoreRewardTimer();
     void restoreSpinTimer();
+    void repairStalledRewards();
     void applySoundSwitches();
     void restoreBalances();
     void runFirstScene();

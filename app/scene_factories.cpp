@@ -1,4 +1,4 @@
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 
 #include "economy/daily_coin.h"
 #include "economy/power_screen.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"

@@ -73,7 +73,7 @@ double heapMiB() {
 struct Standing {
     double drawCalls = 0, pages = 0, pagesMiB = 0, texturesMiB = 0, heapMiB = 0;
     std::vector<double> firstFrameMs;  // one a visit
-    std::vector<std::string> imageFiles;  // what it had uploaded, as files of the pack
+    std::vector<std::string> imageFiles;  // what it had uploaded, as assets of the pack
 };
 
 struct Walk {
@@ -133,7 +133,7 @@ const Walk& walkFor(int setting, int pack) {
             standing.texturesMiB = mib(engine.textures().bytesInUse());
             standing.heapMiB = heapMiB() - heapBefore;
             standing.firstFrameMs.push_back(tapMs + visitMs);
-            standing.imageFiles = engine.textures().uploadedFiles();
+            standing.imageFiles = engine.textures().uploadedAssets();
         };
         ScreenWalk steps(session, observe);
         // The launch is the splash's tap: the session's constructor launches the game.
@@ -241,8 +241,8 @@ void BM_Decode(benchmark::State& state) {
     }
     std::vector<std::vector<std::uint8_t>> files;
     double bytes = 0;
-    for (const std::string& path : found->second.imageFiles) {
-        files.push_back(readBytes(path));
+    for (const std::string& asset : found->second.imageFiles) {
+        files.push_back(readBytes(std::string(kPacks[pack].folder) + "/" + asset));
         bytes += static_cast<double>(files.back().size());
     }
     for (auto _ : state) {

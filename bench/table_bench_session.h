@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/saved_keys.h"
-#include "app/scene_factories.h"
+#include "common/saved_keys.h"
+#include "common/scene_factories.h"
 #include "engine/renderer.h"
 #include "hosts/headless/session.h"
 

@@ -1,11 +1,11 @@
 #include "economy/daily_coin.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "screen_base/button_actions.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 
@@ -46,16 +46,21 @@ void Daily_Coin::createSpinWheel() {
     Wheel_Layer = addViewCover(this, kWheelVeil, "Wheel_Layer", kLayerDepth);
     Wheel_Layer->setScale(0);
     addSprite(Wheel_Layer, "Daily_Reword_Text_main.png", viewPoint(800, 513), "Wheel_Title");
-    Wheel_Frame = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Frame.png", viewPoint(310, 315), "Wheel_Frame");
+    // The frame and the pointer are placed in the wheel's frame of reference: their design offsets
+    // from the wheel are kept as they are, unmapped, because the sprites keep their size whatever
+    // the view's shape. Mapped on their own, the pointer would leave the hub on a taller view.
+    const engine::Vec2 wheelAt = viewPoint(300, 320);
+    const auto fromWheel = [wheelAt](float x, float y) { return wheelAt + engine::Vec2{x - 300, y - 320}; };
+    Wheel_Frame = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Frame.png", fromWheel(310, 315), "Wheel_Frame");
     const auto frameSize = Wheel_Frame->contentSize();
     addSprite(Wheel_Frame, "Daily_Reword_Spinner_Light_1.png", {frameSize.width / 2, frameSize.height / 2},
               "Wheel_Lights")
         ->runAction(framesForever({"Daily_Reword_Spinner_Light_1.png", "Daily_Reword_Spinner_Light_2.png",
                                    "Daily_Reword_Spinner_Light_3.png"},
                                   0.5f));
-    Wheel = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Main.png", viewPoint(300, 320), "Wheel");
+    Wheel = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Main.png", wheelAt, "Wheel");
     Wheel->setRotation(0);
-    Wheel_Pointer = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Arrow.png", viewPoint(310, 370), "Wheel_Pointer");
+    Wheel_Pointer = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Arrow.png", fromWheel(310, 370), "Wheel_Pointer");
     Wheel_Pointer->setAnchorPoint({0.5f, 0.75f});
     Spin_Button = addSprite(Wheel_Layer, "Daily_Reword_Spinner_Btn.png", viewPoint(875, 240), "Spin_Button");
     Spin_Button->setTag(kSpinButtonTag);
@@ -216,13 +221,14 @@ void Daily_Coin::update(float) {
         case VideoOutcome::Earned:
             hideLoddingPanel();
             polling(false);
+            // The spin and the chance it cost, in one flush.
+            saveSpinEnable(true, false);
             useSpinVideoChance();
-            saveSpinEnable(true);
             showSpinWheel();
             return;
         case VideoOutcome::Failed:
+            // The countdown goes on where it was: a failed advert costs the player no time.
             hideLoddingPanel();
-            bridge().resumeSpinTimer();
             polling(false);
             scheduleOnce("removePanel", 0.2f, [this] { removePanel(); });
             return;
@@ -232,12 +238,12 @@ void Daily_Coin::update(float) {
     if (nextSpinSeconds == 0 || nextSpinTime == 0 || isSpinEnable) return;
     const auto left = nextSpinTime - bridge().getCurrentTime();
     if (left < 1) {
+        saveSpinEnable(true, false);
         bridge().stopSpinTimer();
-        saveSpinEnable(true);
         showSpinWheel();
         return;
     }
-    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(static_cast<long>(left)));
+    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(left));
     // Written every frame while the countdown runs; the flush comes with the next change.
     saveSpinEnable(false, false);
 }

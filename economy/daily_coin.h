@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "economy/screen_layer.h"
 #include "economy/video_offer.h"
+#include "screen_base/screen_layer.h"
 
 class Daily_Coin : public ScreenLayer {
 public:
@@ -26,6 +26,8 @@ public:
     void Rotation_chack();
     void Chack_Chips();
     void spinWheelDone();
+    // Starts the countdown to the next free spin, flushing the spin's prize with it.
+    void startNextSpinCountdown();
     void showSpinWheelDonePopup(int form);
     void createSpinWheel();
     void createSpinWheelDonePopup();

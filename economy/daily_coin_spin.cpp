@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "economy/balances.h"
 #include "economy/daily_coin.h"
 #include "engine/action.h"
@@ -98,8 +98,8 @@ void Daily_Coin::Chack_Chips() {
     Wheel->runAction(engine::act::rotateTo(kStepSeconds, static_cast<float>(45 * sector - 23)));
 }
 
-// The spin is used up in the same flush that pays it: a kill cannot leave both the prize and the
-// spin in the store.
+// The prize, the spin used up and the countdown to the next one go in one flush: a kill can leave
+// neither the prize with the spin nor a used spin without its countdown.
 void Daily_Coin::spinWheelDone() {
     Prize_Amount = free_Chip[Prize_Index];
     Prize_Powers = 0;
@@ -108,25 +108,39 @@ void Daily_Coin::spinWheelDone() {
     engine::store().setBool(saved_key::isSpinEnable, false);
     switch (kindOf(Prize_Index)) {
         case PrizeKind::Chips:
-            addToSavedBalances(Prize_Amount, 0);
+            addToSavedBalances(Prize_Amount, 0, false);
             Prize_Icon->setImage("EarnCoin_Coin2.png");
             Prize_Icon->setPosition({495, 345});
             break;
         case PrizeKind::Powers:
-            addToSavedBalances(0, Prize_Amount);
+            addToSavedBalances(0, Prize_Amount, false);
             Prize_Icon->setImage("EarnCoin_Coin1.png");
             Prize_Icon->setPosition({505, 345});
             break;
         case PrizeKind::ChipsAndPower:
             Prize_Powers = 1;
-            addToSavedBalances(Prize_Amount, Prize_Powers);
+            addToSavedBalances(Prize_Amount, Prize_Powers, false);
             Prize_Icon->setImage("EarnCoin_Coin2.png");
             Prize_Icon->setPosition({405, 344});
             Prize_Extra_Icon = addSprite(Result_Popup_Layer, "EarnCoin_Coin1.png", {595, 344}, "Prize_Extra_Icon");
             break;
     }
     isSpinEnable = false;
+    startNextSpinCountdown();
     showSpinWheelDonePopup(2);
+}
+
+// A countdown that ran before this spin (a spin won by a video) grows by an hour. One whose end has
+// passed meanwhile (a snapshot taken when the wheel opened long ago) has ended: the next free spin is
+// an hour from now.
+void Daily_Coin::startNextSpinCountdown() {
+    auto* bridge = CommanBridge::getInstance();
+    const bool counting = nextSpinSeconds != 0 && nextSpinTime - bridge->getCurrentTime() >= 1;
+    if (counting) {
+        bridge->addSpinTimerHours(nextSpinSeconds_value);
+    } else {
+        bridge->startSpinTimer(nextSpinSeconds_value);
+    }
 }
 
 void Daily_Coin::showSpinWheelDonePopup(int form) {
@@ -156,13 +170,6 @@ void Daily_Coin::showSpinWheelDonePopup(int form) {
         Prize_Icon->setScale(1);
         Result_Text->setScale(1);
         Video_Button->setImage("EarnCoin_Spin_Again.png");
-        auto* bridge = CommanBridge::getInstance();
-        // A countdown that ran before this spin (a spin won by a video) grows by an hour.
-        if (nextSpinSeconds != 0) {
-            bridge->addSpinTimerHours(nextSpinSeconds_value);
-        } else {
-            bridge->startSpinTimer(nextSpinSeconds_value);
-        }
     } else {
         if (Prize_Extra_Icon) Prize_Extra_Icon->removeFromParent();
         Prize_Extra_Icon = nullptr;
@@ -173,6 +180,6 @@ void Daily_Coin::showSpinWheelDonePopup(int form) {
         Video_Button->setOpacity(kDimmed);
         Video_Button->setScale(0);
     }
-    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(static_cast<long>(
-                                                 nextSpinTime - CommanBridge::getInstance()->getCurrentTime())));
+    Spin_Countdown->setString("Next Spin " + CommanBridge::getSecondsToHoures(
+                                                 nextSpinTime - CommanBridge::getInstance()->getCurrentTime()));
 }

@@ -1,17 +1,19 @@
 #include "economy/power_screen.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
 #include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 
 namespace {
 
 constexpr float kPackY[5] = {431, 355, 279, 203, 127};
+constexpr engine::Color4 kBoughtColor{255, 232, 130, 255};
+constexpr engine::Color4 kBoughtOutline{119, 21, 0, 255};
 
 }  // namespace
 
@@ -71,11 +73,29 @@ void Power_Screen::pressBuy(int pack) {
     const Pack& chosen = kPacks[pack - 1];
     if (buyPowers(chosen.price, chosen.powers)) {
         Chip_Count->setString(count(Chips_Total));
+        showBought(pack);
         return;
     }
     Chips_Bool = false;
     schedule("Update_Coin", 0.1f, [this](float) { Update_Coin(); }, 0.9f);
     scheduleOnce("openChipShop", 0.5f, [] { engine::director().pushScene(createScreenScene(Screen::ChipShop)); });
+}
+
+// A short word that the powers were bought: it pops up over the pack's button and fades within a
+// second, asks nothing and takes no touch, so buying goes on as before.
+void Power_Screen::showBought(int pack) {
+    using namespace engine::act;
+    const int powers = kPacks[pack - 1].powers;
+    auto* word = addLabel(Content_Layer, "+" + std::to_string(powers) + (powers == 1 ? " POWER" : " POWERS"), 40,
+                          {756, kPackY[pack - 1]}, "Bought_Text", 1);
+    word->setTextColor(kBoughtColor);
+    word->enableOutline(kBoughtOutline, 3);
+    word->setScale(0.6f);
+    word->runAction(sequence(scaleTo(0.15f, 1.0f), delay(0.45f), spawn(moveBy(0.35f, {0, 14}), fadeTo(0.35f, 0)),
+                             removeSelf()));
+    // The price steps aside meanwhile, so the two texts never show through each other.
+    Pack_Price_Text[pack - 1]->stopAllActions();
+    Pack_Price_Text[pack - 1]->runAction(sequence(fadeTo(0.1f, 0), delay(0.6f), fadeTo(0.25f, 255)));
 }
 
 void Power_Screen::Update_Coin() {

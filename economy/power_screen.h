@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "economy/screen_layer.h"
+#include "screen_base/screen_layer.h"
 
 class Power_Screen : public ScreenLayer {
 public:
@@ -36,6 +36,7 @@ protected:
 
 private:
     void pressBuy(int pack);
+    void showBought(int pack);
     void close();
 
     engine::Layer* Content_Layer = nullptr;

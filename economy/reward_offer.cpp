@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "economy/balances.h"
-#include "economy/screen_layer.h"
 #include "engine/engine.h"
+#include "screen_base/screen_layer.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 
@@ -31,7 +31,7 @@ std::int64_t rewardTimeLeft() {
 }
 
 std::string rewardTimeText() {
-    return CommanBridge::getSecondsToHoures(static_cast<long>(rewardTimeLeft()));
+    return CommanBridge::getSecondsToHoures(rewardTimeLeft());
 }
 
 }  // namespace
@@ -45,14 +45,6 @@ RewardOffer::RewardOffer(ScreenLayer& screen, RewardOfferStyle style, RewardOffe
           showRewardAd(Pending_Amount);
       }),
       popup_(screen, style_.popup) {}
-
-void RewardOffer::polling(bool on) {
-    if (on) {
-        screen_.scheduleUpdate();
-    } else {
-        screen_.unscheduleUpdate();
-    }
-}
 
 void RewardOffer::showAmount(const char* format, int amount) {
     if (hooks_.showRewardAmount) hooks_.showRewardAmount(format, amount);
@@ -89,7 +81,7 @@ void RewardOffer::showRewardAd(int amount) {
 // ---- the outcome -----------------------------------------------------------------------------------------
 
 void RewardOffer::poll() {
-    switch (video_.takeOutcome()) {
+    switch (Video_Polling ? video_.takeOutcome() : VideoOutcome::None) {
         case VideoOutcome::Earned:
             polling(false);
             video_.removeLoddingPanel();
@@ -101,7 +93,7 @@ void RewardOffer::poll() {
             Chips_Total = engine::store().getInt(saved_key::Chips_Total);
             break;
         case VideoOutcome::Failed:
-            // Nothing is paid; the callback stays off until the next offer turns it on.
+            // Nothing is paid; the video poll stays off until the next offer turns it on.
             video_.removeLoddingPanel();
             polling(false);
             break;
@@ -119,11 +111,14 @@ void RewardOffer::poll() {
     }
 }
 
-// The chance and the chips land in the store together, so a kill cannot keep one without the other.
+// The chance, the chips and, for the period's last video, the reward timer's start land in the store
+// together, so a kill cannot keep one without the others.
 void RewardOffer::payChipVideo() {
     useChipVideoChance();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
-    addToSavedBalances(Pending_Amount, 0);
+    const bool lastOfPeriod = avalableNoOfChanceToViewVideo < 1;
+    addToSavedBalances(Pending_Amount, 0, !lastOfPeriod);
+    if (lastOfPeriod) bridge().startOrResumeRewardAdTimer();
     if (hooks_.redrawCounts) hooks_.redrawCounts();
     showRewardDonePopup(1);
 }
@@ -142,9 +137,13 @@ void RewardOffer::takeHourOff() {
     showRewardDonePopup(2);
 }
 
+// The refilled chances are flushed with the timer's stop.
 void RewardOffer::endRewardTimer() {
-    bridge().stopRewardAdTimer();
+    // An hour-off offer still open is for a timer that is over, and would keep every touch from
+    // the popup below.
+    if (video_.isOpen()) video_.closePanelAtOnce();
     refillChipVideoChances();
+    bridge().stopRewardAdTimer();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
     Pending_Amount = earnCoinForVideoShow;
     if (hooks_.redrawCounts) hooks_.redrawCounts();
@@ -173,14 +172,8 @@ void RewardOffer::showRewardDonePopup(int form) {
         popup_.setMessage("1 Hour\nReduced!", {564, 391});
     }
     if (form == 1 || form == 3) {
+        // The timer of a period whose last video form 1 shows was started with its payment.
         if (avalableNoOfChanceToViewVideo < 1) {
-            if (form == 1) {
-                if (nextRewardAdSeconds != 0) {
-                    bridge().resumeRewardAdTimer();
-                } else {
-                    bridge().startRewardAdTimer(nextRewardAdSeconds_value);
-                }
-            }
             popup_.offerHourOff();
             popup_.showTimerButton(true);
             popup_.setTimerText(rewardTimeText());
@@ -247,6 +240,7 @@ void RewardOffer::pressPopupButton(RewardPopup::Button button) {
 void RewardOffer::dump(engine::Json& out) const {
     out["Pending_Kind"] = Pending_Kind;
     out["Pending_Amount"] = Pending_Amount;
+    out["Video_Polling"] = Video_Polling;
     video_.dump(out);
     popup_.dump(out);
 }

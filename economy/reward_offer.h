@@ -5,9 +5,9 @@
 // the family's names as thin forwards; what differs between the screens is told by RewardOfferStyle
 // and the hooks.
 //
-// The owning screen's per-frame callback is the family's poll: the family turns it off when a
-// video's outcome is known and on again with the next offer or popup, as the screens have always
-// done (the screen's own countdowns stop with it).
+// The owning screen's per-frame callback runs the family's poll. The video part of the poll is
+// turned off when a video's outcome is known and on again with the next offer or popup; the
+// countdowns (the reward timer here, the screen's own after it) run on every frame regardless.
 #pragma once
 
 #include <functional>
@@ -68,7 +68,7 @@ private:
     // The reward timer has ended: the chances are refilled and the popup says so.
     void endRewardTimer();
     void pressPopupButton(RewardPopup::Button button);
-    void polling(bool on);
+    void polling(bool on) { Video_Polling = on; }
     void showAmount(const char* format, int amount);
 
     ScreenLayer& screen_;
@@ -79,4 +79,5 @@ private:
 
     int Pending_Kind = 0;  // 1 a chips video, 2 an hour off the reward timer
     int Pending_Amount = 0;
+    bool Video_Polling = true;  // the video's outcome is looked for
 };

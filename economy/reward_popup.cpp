@@ -1,9 +1,9 @@
 #include "economy/reward_popup.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "economy/screen_layer.h"
+#include "common/globals.h"
 #include "engine/action.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "screen_base/button_actions.h"
 #include "services/comman_bridge.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "economy/reward_offer.h"
-#include "economy/screen_layer.h"
+#include "screen_base/screen_layer.h"
 
 class Shop_Screen : public ScreenLayer {
 public:

@@ -1,10 +1,10 @@
 #include "economy/video_offer.h"
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "economy/screen_layer.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/log.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 #include "services/ad_network.h"
 
 namespace {

@@ -42,6 +42,8 @@ public:
     void removeLoddingPanel();
 
     bool isOpen() const { return Offer_Panel_Open; }
+    // The panel goes at once, as by its cancel button without the press.
+    void closePanelAtOnce();
     // A touch while the panel is open: its two buttons and nothing else.
     void touch(engine::Vec2 point);
     // The screen is closing: an open panel must not leave isPoppupOpen set for the screen below.
@@ -60,8 +62,6 @@ public:
     static const char* offerText(int offer);
 
 private:
-    void closePanelAtOnce();
-
     ScreenLayer& screen_;
     VideoOfferStyle style_;
     std::function<void()> onWatchNow_;

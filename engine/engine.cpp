@@ -54,7 +54,9 @@ void appendSubtree(Node* node, std::vector<Node*>& out) {
 }  // namespace
 
 Engine::Engine(Services services)
-    : services_(std::move(services)), assets_(services_.assetRoot), view_(services_.framePixels) {
+    : services_(std::move(services)),
+      assets_(services_.assetSource ? AssetLocator(services_.assetSource) : AssetLocator(services_.assetRoot)),
+      view_(services_.framePixels) {
     assert(!instance && "Engine: only one engine may exist at a time");
     fillDefaults(services_);
     textures_ = std::make_unique<TextureCache>(assets_, *services_.renderer, view_);

@@ -30,7 +30,8 @@ namespace engine {
 // Backends the host chooses; any left empty gets the test backend (memory store, recording audio
 // and platform, fake HTTP, system clock, null renderer).
 struct Services {
-    std::string assetRoot;
+    std::string assetRoot;  // the asset folder, read when no asset source is given
+    std::shared_ptr<const AssetSource> assetSource;
     Size framePixels{1136, 640};
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AudioPlayer> audio;

@@ -1,6 +1,8 @@
 #include "engine/font_cache.h"
 
+#if FARKLE_SYSTEM_FONTS
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <strings.h>
 #include <fstream>
@@ -13,6 +15,7 @@
 namespace engine {
 namespace {
 
+#if FARKLE_SYSTEM_FONTS
 // The generic family fontconfig resolves to the distribution's default (DejaVu Sans on Debian).
 constexpr const char* kDefaultFamily = "sans-serif";
 
@@ -52,6 +55,8 @@ std::optional<SystemMatch> matchInstalledFont(const std::string& family) {
     return match;
 }
 
+#endif
+
 }  // namespace
 
 struct FontCache::LoadedFace {
@@ -77,9 +82,12 @@ FontCache::FontCache() {
 FontCache::~FontCache() {
     byPath_.clear();  // faces go before their library
     if (library_) FT_Done_FreeType(library_);
+#if FARKLE_SYSTEM_FONTS
     if (fontconfig_ == Fontconfig::Ready) FcFini();  // frees its configuration (the leak checker looks)
+#endif
 }
 
+#if FARKLE_SYSTEM_FONTS
 // Started on first need: a program that only uses its own font files never reads the system's list.
 bool FontCache::fontconfigReady() {
     if (fontconfig_ == Fontconfig::NotStarted) {
@@ -89,22 +97,29 @@ bool FontCache::fontconfigReady() {
     }
     return fontconfig_ == Fontconfig::Ready;
 }
+#endif
 
 FT_Face FontCache::faceAt(const std::string& path, int faceIndex) {
     const std::string key = path + "#" + std::to_string(faceIndex);
     if (auto it = byPath_.find(key); it != byPath_.end()) return it->second ? it->second->face : nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) bytes.clear();
+    return faceOf(key, path, std::move(bytes), faceIndex);
+}
+
+FT_Face FontCache::faceOf(const std::string& key, const std::string& label, std::vector<FT_Byte> bytes,
+                          int faceIndex) {
     auto& entry = byPath_[key];
     if (!library_) return nullptr;
-
     auto loaded = std::make_unique<LoadedFace>();
-    std::ifstream in(path, std::ios::binary);
-    loaded->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    loaded->bytes = std::move(bytes);
     const bool opened =
-        !in.bad() && !loaded->bytes.empty() &&
+        !loaded->bytes.empty() &&
         FT_New_Memory_Face(library_, loaded->bytes.data(), static_cast<FT_Long>(loaded->bytes.size()),
                            faceIndex, &loaded->face) == 0;
     if (!opened || !FT_IS_SCALABLE(loaded->face)) {
-        log("fonts: cannot read '%s' as a scalable font", path.c_str());
+        log("fonts: cannot read '%s' as a scalable font", label.c_str());
         return nullptr;
     }
     entry = std::move(loaded);
@@ -114,31 +129,55 @@ FT_Face FontCache::faceAt(const std::string& path, int faceIndex) {
 FT_Face FontCache::defaultFace() {
     if (auto it = byFamily_.find(kDefaultFamily); it != byFamily_.end()) return it->second;
     FT_Face face = nullptr;
+#if FARKLE_SYSTEM_FONTS
     if (const auto match = fontconfigReady() ? matchInstalledFont(kDefaultFamily) : std::nullopt)
         face = faceAt(match->path, match->faceIndex);
+#endif
+    // Without a system font, the game's own font is better than no text.
+    if (!face && firstPackFace_) {
+        log("fonts: no system font: using the first font read from the pack");
+        face = firstPackFace_;
+    }
     if (!face) log("fonts: no system font is installed; labels show no text");
     byFamily_[kDefaultFamily] = face;
     return face;
 }
 
 FT_Face FontCache::assetFace(const AssetLocator& assets, const std::string& fileName) {
-    if (const auto path = assets.find(fileName)) {
-        if (FT_Face face = faceAt(*path, 0)) return face;  // an unreadable file has been logged
-    } else if (reported_.insert(assets.root() + "/" + fileName).second) {
+    if (FT_Face face = packFace(assets, fileName)) return face;
+    // An unreadable file has been logged as such.
+    if (!assets.find(fileName) && reported_.insert(fileName).second)
         log("missing font '%s': using the system default font", fileName.c_str());
-    }
     return defaultFace();
 }
 
-FT_Face FontCache::systemFace(const std::string& family) {
+// Null, without a log line, when the pack has no such font.
+FT_Face FontCache::packFace(const AssetLocator& assets, const std::string& fileName) {
+    const std::string key = assets.origin(fileName) + "#0";
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second ? it->second->face : nullptr;
+    if (!assets.find(fileName)) return nullptr;
+    auto bytes = assets.read(fileName);
+    if (!bytes) return nullptr;
+    FT_Face face = faceOf(key, fileName, std::vector<FT_Byte>(bytes->begin(), bytes->end()), 0);
+    if (!firstPackFace_) firstPackFace_ = face;
+    return face;
+}
+
+FT_Face FontCache::systemFace(const AssetLocator& assets, const std::string& family) {
+    // The pack may carry the family itself, under its name: the same letters on every host.
+    if (FT_Face face = packFace(assets, family + ".ttf")) return face;
     if (auto it = byFamily_.find(family); it != byFamily_.end()) return it->second;
     FT_Face face = nullptr;
+#if FARKLE_SYSTEM_FONTS
     if (const auto match = fontconfigReady() ? matchInstalledFont(family) : std::nullopt) {
         face = faceAt(match->path, match->faceIndex);
         if (face && !match->exactFamily) {
             log("fonts: no '%s' installed: using '%s'", family.c_str(), match->family.c_str());
         }
     }
+#else
+    log("fonts: the pack has no '%s.ttf' and this build looks up no system font", family.c_str());
+#endif
     if (!face) face = defaultFace();
     byFamily_[family] = face;
     return face;

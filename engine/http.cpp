@@ -96,23 +96,27 @@ std::string readFileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The authorities to trust as one PEM text: the system's bundle, then the extra authority. libcurl
+// The authorities to trust as one PEM text: the system's (given as text, or its bundle), then the
+// extra authority. libcurl
 // takes one bundle, so naming the extra file alone would replace the system's authorities. Empty when
 // neither file is named: libcurl then uses its own defaults.
 std::string trustedAuthorities(const HttpSettings& settings) {
-    if (settings.caFile.empty() && settings.systemCaFile.empty()) return {};
-    std::string systemBundle = settings.systemCaFile;
-    if (systemBundle.empty()) {
-        if (CURL* easy = curl_easy_init()) {
-            char* builtIn = nullptr;
-            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
-                systemBundle = builtIn;
-            curl_easy_cleanup(easy);
+    if (settings.caFile.empty() && settings.systemCaFile.empty() && settings.systemAuthorities.empty()) return {};
+    std::string authorities = settings.systemAuthorities;
+    if (authorities.empty()) {
+        std::string systemBundle = settings.systemCaFile;
+        if (systemBundle.empty()) {
+            if (CURL* easy = curl_easy_init()) {
+                char* builtIn = nullptr;
+                if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr)
+                    systemBundle = builtIn;
+                curl_easy_cleanup(easy);
+            }
         }
+        authorities = systemBundle.empty() ? std::string() : readFileText(systemBundle);
+        if (authorities.empty() && !systemBundle.empty())
+            log("http: cannot read the system's certificate bundle '%s'", systemBundle.c_str());
     }
-    std::string authorities = systemBundle.empty() ? std::string() : readFileText(systemBundle);
-    if (authorities.empty() && !systemBundle.empty())
-        log("http: cannot read the system's certificate bundle '%s'", systemBundle.c_str());
     if (!settings.caFile.empty()) {
         const std::string extra = readFileText(settings.caFile);
         if (extra.empty()) log("http: cannot read the certificate authority '%s'", settings.caFile.c_str());

@@ -47,6 +47,9 @@ struct HttpSettings {
     long totalTimeoutMs = 20000;
     // The system's bundle of authorities (PEM file); empty = the one libcurl was built with.
     std::string systemCaFile{};
+    // The system's authorities as PEM text, in place of systemCaFile: a device whose authorities are
+    // no single file where this libcurl was built to look (Android's folders).
+    std::string systemAuthorities{};
 };
 
 std::unique_ptr<HttpClient> makeCurlHttpClient(HttpSettings settings);

@@ -58,7 +58,7 @@ std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::
 std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& family,
                                                    float size) {
     auto label = std::make_unique<Label>();
-    label->impl_->face = FontCache::shared().systemFace(family);
+    label->impl_->face = FontCache::shared().systemFace(Engine::get().assets(), family);
     label->impl_->fontSize = size;
     label->text_ = text;
     label->relayout();

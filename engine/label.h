@@ -19,7 +19,8 @@ public:
     static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                                 float size, float lineWidth = 0,
                                                 TextAlign align = TextAlign::Left);
-    // `family` such as "Arial"; falls back to a default system font when the family is missing.
+    // `family` such as "Arial": the pack's "<family>.ttf" when it has one, else the installed font
+    // that matches best, else a default system font.
     static std::unique_ptr<Label> createWithSystemFont(const std::string& text, const std::string& family,
                                                        float size);
     Label();

@@ -2,11 +2,10 @@
 
 #include <expat.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "engine/decimal_text.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -114,15 +113,13 @@ std::optional<PropertyList> PropertyList::parse(std::string_view xml, const std:
 double PropertyList::number(const std::string& key, double fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    // from_chars ignores the locale: "0.5" reads the same on every device.
-    const std::string& text = it->second;
+    // The value between the tags, spaces around it allowed, "+0.5" as well as "0.5".
+    std::string_view text = it->second;
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return fallback;
-    const char* begin = text.data() + first + (text[first] == '+' ? 1 : 0);
-    double value = 0;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    // "nan" and "inf" parse, but no setting means them: they count as not a number.
-    return error == std::errc() && end != begin && std::isfinite(value) ? value : fallback;
+    if (first == std::string_view::npos) return fallback;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+    if (text.front() == '+') text.remove_prefix(1);
+    return parseDouble(text).value_or(fallback);
 }
 
 std::string PropertyList::text(const std::string& key) const {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/decimal_text.h"
 #include "engine/json.h"
 #include "engine/log.h"
 
@@ -135,7 +136,7 @@ int KeyValueStore::getInt(const std::string& key) const {
 
 float KeyValueStore::getFloat(const std::string& key) const {
     const auto found = values_.find(key);
-    return found == values_.end() ? 0.0f : parseWhole<float>(found->second).value_or(0.0f);
+    return found == values_.end() ? 0.0f : parseFloat(found->second).value_or(0.0f);
 }
 
 std::string KeyValueStore::getString(const std::string& key) const {

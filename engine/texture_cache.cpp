@@ -55,9 +55,9 @@ int imageDensityFor(float pixelsPerPoint) {
     return pixelsPerPoint > kHighDensityFromPixelsPerPoint ? 2 : 1;
 }
 
-// A file of the image: the one of the set in use, or the 1x one standing in for it.
+// The asset of the image: the one of the set in use, or the 1x one standing in for it.
 struct TextureCache::Found {
-    std::string path;
+    std::string path;  // the asset's name
     float density = 1;
 };
 
@@ -86,6 +86,16 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
     return Found{std::move(*path), 1};
 }
 
+std::optional<Size> TextureCache::sizeOf(const std::string& asset) const {
+    const auto bytes = assets_.read(asset);
+    return bytes ? readImageSize(*bytes, asset) : std::nullopt;
+}
+
+std::optional<Image> TextureCache::decode(const std::string& asset) const {
+    const auto bytes = assets_.read(asset);
+    return bytes ? decodeImage(*bytes, asset) : std::nullopt;
+}
+
 const Texture* TextureCache::get(const std::string& imageName) {
     return &entry(imageName);
 }
@@ -108,15 +118,15 @@ const TextureSlot& TextureCache::slotToDraw(Texture& drawn) {
     return drawn.slot;
 }
 
-// Nothing has drawn it yet: the header (of whichever format the file is) gives the size at a fraction of the cost of the pixels. A 2x
+// Nothing has drawn it yet: the header gives the size at a fraction of the cost of the pixels. A 2x
 // file whose header is unreadable gives way to the 1x one, as it does when decoding.
 void TextureCache::measure(Texture& texture) {
     if (texture.placeholder) return;  // stays one: its miss has been logged
     const auto found = locate(texture.name);
-    std::optional<Size> size = found ? readImageSize(found->path) : std::nullopt;  // logs a corrupt file
+    std::optional<Size> size = found ? sizeOf(found->path) : std::nullopt;  // logs a corrupt file
     float density = found ? found->density : 1;
     if (!size && found && density == 2) {
-        if (const auto path = assets_.find(texture.name)) size = readImageSize(*path);
+        if (const auto path = assets_.find(texture.name)) size = sizeOf(*path);
         density = 1;
     }
     if (size) {
@@ -133,18 +143,18 @@ void TextureCache::measure(Texture& texture) {
 void TextureCache::upload(Texture& texture) {
     std::optional<Image> image;
     float density = 1;
-    texture.path.clear();
+    texture.asset.clear();
     if (const auto found = texture.placeholder ? std::nullopt : locate(texture.name)) {
         // A 2x file that measuring found unreadable is not read again: the 1x one stands in.
         if (found->density == 1 || texture.density == 2) {
-            image = loadImage(found->path);  // logs a corrupt file
+            image = decode(found->path);  // logs a corrupt file
             density = found->density;
-            if (image) texture.path = found->path;
+            if (image) texture.asset = found->path;
         }
         if (!image && found->density == 2) {
             if (const auto path = assets_.find(texture.name)) {
-                image = loadImage(*path);
-                if (image) texture.path = *path;
+                image = decode(*path);
+                if (image) texture.asset = *path;
             }
             density = 1;
         }
@@ -331,12 +341,12 @@ bool TextureCache::chooseSet() {
     return true;
 }
 
-std::vector<std::string> TextureCache::uploadedFiles() const {
-    std::vector<std::string> files;
+std::vector<std::string> TextureCache::uploadedAssets() const {
+    std::vector<std::string> assets;
     for (const auto& [name, texture] : textures_) {
-        if (texture->slot.id != kNoTexture && !texture->path.empty()) files.push_back(texture->path);
+        if (texture->slot.id != kNoTexture && !texture->asset.empty()) assets.push_back(texture->asset);
     }
-    return files;
+    return assets;
 }
 
 std::uint64_t TextureCache::bytesInUse() const {

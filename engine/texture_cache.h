@@ -46,7 +46,8 @@ int imageDensityFor(float pixelsPerPoint);
 
 struct Texture {
     std::string name;
-    std::string path;  // the file the pixels came from; empty for a placeholder or fromImage()
+    std::string asset;  // the asset its pixels came from ("2x/Play_BG.png"); empty until uploaded,
+                        // for a placeholder or fromImage()
     Size size;         // points: the content size a sprite showing it takes
     Size pixels;       // the image's own size
     float density = 1; // pixels per point of the image (2 for one of the 2x set)
@@ -120,8 +121,8 @@ class TextureCache {
     int density() const { return density_; }
     std::size_t count() const { return textures_.size(); }
     std::uint64_t bytesInUse() const;
-    // The files whose pixels are uploaded now (paths in the asset folder), for measuring a screen.
-    std::vector<std::string> uploadedFiles() const;
+    // The assets whose pixels are uploaded now ("2x/Play_BG.png"), for measuring a screen.
+    std::vector<std::string> uploadedAssets() const;
 
   private:
     friend class TextureHold;
@@ -138,6 +139,9 @@ class TextureCache {
     // not empty) and takes the new slots.
     void compact(Size room);
     std::optional<Found> locate(const std::string& name);
+    // The size (from the header) and the pixels of an image asset, read through the asset source.
+    std::optional<Size> sizeOf(const std::string& asset) const;
+    std::optional<Image> decode(const std::string& asset) const;
     void upload(Texture& texture);
     void measure(Texture& texture);
     void reload(bool memoryImagesToo);

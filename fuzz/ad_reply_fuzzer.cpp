@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "fuzz/fuzz_support.h"
 #include "services/ad_network.h"

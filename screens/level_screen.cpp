@@ -6,13 +6,14 @@
 #include <cmath>
 #include <memory>
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/screen_nodes.h"
+#include "table/stake.h"
 
 namespace {
 
@@ -63,10 +64,6 @@ int Level_Screen::rowForDrag(float x, int level) {
     return highest - static_cast<int>(std::round(steps)) + 1;
 }
 
-int Level_Screen::winFor(int stake, int level) {
-    return static_cast<int>(static_cast<long long>(Bet_Priz_L[level]) * stake / 10);
-}
-
 // ---- creation ----------------------------------------------------------------------------------------
 
 bool Level_Screen::init() {
@@ -90,6 +87,12 @@ void Level_Screen::buildNodes() {
     for (int i = 1; i <= 4; ++i) {
         auto* box = addSprite(this, "Level_pop.png", viewPoint(kBoxX[i - 1], kBoxY), indexedName("Level_Box", i));
         Level_Box[i - 1] = box;
+        // The selected box is told by a ring round it and a tick on its corner, not by colour alone.
+        const auto boxSize = box->contentSize();
+        Selected_Ring[i - 1] = addSprite(box, "Level_Selected.png", {boxSize.width / 2, boxSize.height / 2},
+                                         indexedName("Selected_Ring", i), -1);
+        Selected_Tick[i - 1] = addSprite(box, "Level_Check.png", {boxSize.width - 18, boxSize.height - 18},
+                                         indexedName("Selected_Tick", i), 1);
         Goal_Title[i - 1] = addLabel(box, "GOAL", 30, {135, 176}, indexedName("Goal_Title", i));
         Goal_Text[i - 1] = addLabel(box, std::to_string(Goal_L_Prize[i]), 30, {130, 142}, indexedName("Goal_Text", i));
         Level_Coin[i - 1] =
@@ -120,7 +123,7 @@ void Level_Screen::buildNodes() {
     Chips_Panel = addSprite(this, "Mode_Chips_Penal.png", viewPoint(215, 605), "Chips_Panel");
     Chips_Button = addSprite(this, "Mode_Chips_Btn.png", viewPoint(330, 603), "Chips_Button");
     Chip_Icon = addSprite(this, "Mode_Chips.png", viewPoint(125, 603), "Chip_Icon");
-    Chip_Icon->runAction(engine::act::repeatForever(engine::act::rotateTo(2.0f, 720)));
+    Chip_Icon->runAction(engine::act::repeatForever(engine::act::rotateBy(2.0f, 720)));
     const auto panel = Chips_Panel->contentSize();
     Chip_Count = addCountLabel(Chips_Panel, std::to_string(Chips_Total), {panel.width / 2, panel.height / 2},
                                "Chip_Count");
@@ -135,6 +138,8 @@ void Level_Screen::showStake() {
 void Level_Screen::colourBoxes() {
     for (int i = 1; i <= 4; ++i) {
         const bool selected = i == Bet_Level;
+        Selected_Ring[i - 1]->setVisible(selected);
+        Selected_Tick[i - 1]->setVisible(selected);
         for (auto* label : {Goal_Title[i - 1], Goal_Text[i - 1], Points_Title[i - 1], Win_Text[i - 1]}) {
             label->setTextColor(selected ? kSelectedText : screens::kBrown);
             if (selected) {
@@ -238,36 +243,37 @@ void Level_Screen::pressBack() {
     set_touch_off();
     screens::playEffect(screens::kTapSound);
     Back_Button->runAction(screens::pressBounce());
-    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
+    leaveFor(Screen::ModeSelection);
 }
 
-// The stake is taken here, once; a new table on the same stake later does not take it again.
+// A push or refresh still pending would land on the next screen once the fade is over.
+void Level_Screen::leaveFor(Screen screen) {
+    set_touch_off();
+    Key_Listener->setEnabled(false);
+    unscheduleAll();
+    engine::director().replaceScene(createScreenScene(screen), kFadeSeconds);
+}
+
+// A new table on the same stake from the table itself takes the stake again (table/stake.h).
 void Level_Screen::pressStart() {
     screens::playEffect(screens::kTapSound);
     set_touch_off();
     Start_Button->runAction(screens::pressBounce());
     pressLock();
-    const int stake = stakeAt(Bet_Row, Bet_Level);
-    if (Chips_Total < stake) {
+    if (!takeStake(stakeAt(Bet_Row, Bet_Level), Bet_Level)) {
         // Nothing is taken; the stake stays selected for the return.
         Chips_Bool = false;
         pushEconomyScreen(Screen::ChipShop, 0.5f, 0);
         return;
     }
-    Bet_Price = stake;
-    Goal = Goal_L_Prize[Bet_Level];
-    Win_Chips = winFor(stake, Bet_Level);
-    Chips_Total -= stake;
     Chip_Count->setString(std::to_string(Chips_Total));
-    engine::store().setInt(saved_key::Chips_Total, Chips_Total);
-    engine::store().flush();
     // The table reads the goal, stake and win as it is built.
-    engine::director().replaceScene(createScreenScene(Screen::Table), kFadeSeconds);
+    leaveFor(Screen::Table);
 }
 
 void Level_Screen::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
-    engine::director().replaceScene(createScreenScene(Screen::ModeSelection), kFadeSeconds);
+    leaveFor(Screen::ModeSelection);
 }
 
 // Clears neither flag and stays scheduled: from the first return on, the counts follow the globals.
@@ -295,6 +301,8 @@ void Level_Screen::dumpState(nlohmann::json& out) const {
     s["Goal_Title"] = each(Goal_Title);
     s["Goal_Text"] = each(Goal_Text);
     s["Level_Coin"] = each(Level_Coin);
+    s["Selected_Ring"] = each(Selected_Ring);
+    s["Selected_Tick"] = each(Selected_Tick);
     s["Points_Title"] = each(Points_Title);
     s["Win_Text"] = each(Win_Text);
     for (int i = 0; i < 4; ++i) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 #include "engine/events.h"
 #include "engine/label.h"
 #include "engine/scene.h"
@@ -38,8 +38,6 @@ class Level_Screen : public engine::Layer {
     static int knobXForRow(int row, int level);
     // The row a drag to sub-layer x selects, with the knob's x clamped to the slider.
     static int rowForDrag(float x, int level);
-    // Chips a win pays: whole chips, rounding toward zero.
-    static int winFor(int stake, int level);
 
     std::string_view typeName() const override { return "Level_Screen"; }
     void dumpState(nlohmann::json& out) const override;
@@ -53,6 +51,8 @@ class Level_Screen : public engine::Layer {
     void pushEconomyScreen(Screen screen, float refreshDelay, float pushDelay);
     void pressStart();
     void pressBack();
+    // Replaces this screen with a fade, cancelling what it had scheduled.
+    void leaveFor(Screen screen);
     void pressLevel(int level);
     void dragKnobTo(float x);
     // The stake text and the four win values for the selected row.
@@ -71,6 +71,8 @@ class Level_Screen : public engine::Layer {
     engine::Label* Goal_Title[4] = {};
     engine::Label* Goal_Text[4] = {};
     engine::Sprite* Level_Coin[4] = {};
+    engine::Sprite* Selected_Ring[4] = {};  // behind the selected box
+    engine::Sprite* Selected_Tick[4] = {};  // on its top right corner
     engine::Label* Points_Title[4] = {};
     engine::Label* Win_Text[4] = {};
     engine::Sprite* Grass_Up = nullptr;

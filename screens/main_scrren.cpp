@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_delegate.h"
-#include "app/globals.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
+#include "common/sound_switches.h"
+#include "common/sound_volumes.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/screen_nodes.h"
 #include "services/build_settings.h"
 #include "services/comman_bridge.h"
 
@@ -83,7 +84,7 @@ bool Main_Scrren::init() {
     Burst = addChild(std::move(burst), 100);
 
     engine::audio().playMusic("bg_music.mp3", true);
-    if (isMusicOn) engine::audio().setMusicVolume(0.6f);
+    if (isMusicOn) engine::audio().setMusicVolume(sound_volume::kMusicOn);
     Sound_Button->setImage(isMusicOn ? kSoundOn : kSoundOff);
 
     schedule("Coin_Animation", 0.5f, [this](float) { Coin_Animation(); }, 2.0f);
@@ -158,12 +159,12 @@ void Main_Scrren::pressSound() {
     Sound_Button->runAction(screens::pressBounce());
     if (isMusicOn) {
         Sound_Button->setImage(kSoundOff);
-        AppDelegate::setMusicStatus(0);
-        AppDelegate::setSoundStatus(0);
+        SoundSwitches::setMusicStatus(0);
+        SoundSwitches::setSoundStatus(0);
     } else {
         Sound_Button->setImage(kSoundOn);
-        AppDelegate::setMusicStatus(1);
-        AppDelegate::setSoundStatus(1);
+        SoundSwitches::setMusicStatus(1);
+        SoundSwitches::setSoundStatus(1);
     }
 }
 

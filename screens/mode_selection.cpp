@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/screen_nodes.h"
 #include "services/comman_bridge.h"
 
 namespace {
@@ -84,7 +84,7 @@ void Mode_Selection::buildNodes() {
     Chips_Panel = addSprite(this, "Mode_Chips_Penal.png", viewPoint(215, 605), "Chips_Panel");
     Chips_Button = addSprite(this, "Mode_Chips_Btn.png", viewPoint(330, 603), "Chips_Button");
     Chip_Icon = addSprite(this, "Mode_Chips.png", viewPoint(125, 603), "Chip_Icon");
-    Chip_Icon->runAction(repeatForever(rotateTo(2.0f, 720)));
+    Chip_Icon->runAction(repeatForever(rotateBy(2.0f, 720)));
     const auto chipsPanel = Chips_Panel->contentSize();
     Chip_Count =
         addCountLabel(Chips_Panel, countText(Chips_Total), {chipsPanel.width / 2, chipsPanel.height / 2}, "Chip_Count");
@@ -205,7 +205,7 @@ void Mode_Selection::redrawRewardText() {
     if (avalableNoOfChanceToViewVideo < 1) {
         const auto* bridge = CommanBridge::getInstance();
         Reward_Text->setString(
-            CommanBridge::getSecondsToHoures(static_cast<long>(nextRewardAdTime - bridge->getCurrentTime())));
+            CommanBridge::getSecondsToHoures(nextRewardAdTime - bridge->getCurrentTime()));
     } else {
         Reward_Text->setString("+ " + countText(earnCoinForVideoShow) + " ");
     }
@@ -243,7 +243,7 @@ void Mode_Selection::updateSpinCountdown() {
     if (!isSpinEnable) {
         Spin_Countdown_Panel->setVisible(true);
         Spin_Countdown->setString(
-            CommanBridge::getSecondsToHoures(static_cast<long>(nextSpinTime - bridge->getCurrentTime())));
+            CommanBridge::getSecondsToHoures(nextSpinTime - bridge->getCurrentTime()));
     } else {
         Spin_Countdown_Panel->setVisible(false);
         Spin_Countdown->setString("");
@@ -251,15 +251,15 @@ void Mode_Selection::updateSpinCountdown() {
     if (nextSpinSeconds == 0 || nextSpinTime == 0 || isSpinEnable) return;
     const auto left = nextSpinTime - bridge->getCurrentTime();
     if (left < 1000) {
-        bridge->stopSpinTimer();
+        // The free spin is flushed with the timer's stop.
         isSpinEnable = true;
         engine::store().setBool(saved_key::isSpinEnable, true);
-        engine::store().flush();
+        bridge->stopSpinTimer();
         Spin_Countdown_Panel->setVisible(false);
         Spin_Countdown->setString("");
     } else {
         Spin_Countdown_Panel->setVisible(true);
-        Spin_Countdown->setString(CommanBridge::getSecondsToHoures(static_cast<long>(left)));
+        Spin_Countdown->setString(CommanBridge::getSecondsToHoures(left));
         // Written every frame while the timer runs: no flush, the store keeps it for the next one.
         engine::store().setBool(saved_key::isSpinEnable, false);
     }

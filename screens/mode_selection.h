@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 #include "economy/reward_offer.h"
-#include "economy/screen_layer.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "screen_base/screen_layer.h"
 
 // The touch lock (setToucheOff, setTouche) and both listeners are the screens' shared ones.
 class Mode_Selection : public ScreenLayer {

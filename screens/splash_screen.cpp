@@ -1,11 +1,11 @@
 #include "screens/splash_screen.h"
 
-#include "app/globals.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "screens/screen_nodes.h"
+#include "screen_base/screen_nodes.h"
 #include "services/ad_network.h"
 #include "services/comman_bridge.h"
 

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
+#include "common/sound_volumes.h"
 #include "engine/engine.h"
 #include "services/ad_network.h"
 #include "services/build_settings.h"
@@ -13,9 +14,13 @@ namespace {
 
 constexpr std::uint32_t kMillisecondsPerHour = 3'600'000;
 
-// Timer records are decimal texts of the millisecond count.
+// Timer records are decimal texts of the millisecond count. A change writes both of its records and
+// then flushes once, with whatever its caller wrote before it: a kill keeps all of it or none.
 void saveMilliseconds(const char* key, std::int64_t value) {
     engine::store().setString(key, std::to_string(value));
+}
+
+void flushTimer() {
     engine::store().flush();
 }
 
@@ -35,9 +40,9 @@ void CommanBridge::volumeOff() {
 
 void CommanBridge::volumeOn() {
     if (!isMusicOn) return;
-    engine::audio().setMusicVolume(0.1f);
+    engine::audio().setMusicVolume(sound_volume::kMusicOn);
     // The effects come back as loud as the sound switch has them, not louder.
-    engine::audio().setEffectVolume(isSoundOn ? 0.5f : 0.001f);
+    engine::audio().setEffectVolume(isSoundOn ? sound_volume::kEffectsOn : sound_volume::kEffectsOff);
 }
 
 bool CommanBridge::isInternetConnected() { return callHost(HostMethod::isConnected); }
@@ -68,10 +73,11 @@ std::int64_t CommanBridge::getHoursToMilisecond(int hours) {
     return static_cast<std::int32_t>(product);
 }
 
-std::string CommanBridge::getSecondsToHoures(long milliseconds) {
-    long seconds = milliseconds / 1000;
+std::string CommanBridge::getSecondsToHoures(std::int64_t milliseconds) {
+    // long long, not long: a 32-bit long (armeabi-v7a) would cut spans over 24.8 days.
+    const auto seconds = static_cast<long long>(milliseconds / 1000);
     char text[64];
-    std::snprintf(text, sizeof text, "%.2ld:%.2ld:%.2ld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    std::snprintf(text, sizeof text, "%.2lld:%.2lld:%.2lld", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
     return text;
 }
 
@@ -82,11 +88,21 @@ void CommanBridge::startRewardAdTimer(int hours) {
     nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 void CommanBridge::resumeRewardAdTimer() {
     nextRewardAdTime = getCurrentTime() + nextRewardAdSeconds;
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
+}
+
+void CommanBridge::startOrResumeRewardAdTimer() {
+    if (nextRewardAdSeconds != 0) {
+        resumeRewardAdTimer();
+    } else {
+        startRewardAdTimer(nextRewardAdSeconds_value);
+    }
 }
 
 void CommanBridge::stopRewardAdTimer() {
@@ -94,6 +110,7 @@ void CommanBridge::stopRewardAdTimer() {
     nextRewardAdTime = 0;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 void CommanBridge::reduceRewardAdTimerHours(int hours) {
@@ -102,6 +119,7 @@ void CommanBridge::reduceRewardAdTimerHours(int hours) {
     nextRewardAdTime -= span;
     saveMilliseconds(saved_key::nextRewardAdSeconds, nextRewardAdSeconds);
     saveMilliseconds(saved_key::nextRewardAdTime, nextRewardAdTime);
+    flushTimer();
 }
 
 // ---- spin timer ----------------------------------------------------------------------------------------
@@ -112,6 +130,7 @@ void CommanBridge::startSpinTimer(int hours) {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::pauseSpinTimer() {
@@ -121,12 +140,14 @@ void CommanBridge::pauseSpinTimer() {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::resumeSpinTimer() {
     isSpinTimerStart = true;
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::stopSpinTimer() {
@@ -135,6 +156,7 @@ void CommanBridge::stopSpinTimer() {
     isSpinTimerStart = false;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }
 
 void CommanBridge::addSpinTimerHours(int hours) {
@@ -143,4 +165,5 @@ void CommanBridge::addSpinTimerHours(int hours) {
     nextSpinTime = getCurrentTime() + nextSpinSeconds;
     saveMilliseconds(saved_key::nextSpinSeconds, nextSpinSeconds);
     saveMilliseconds(saved_key::nextSpinTime, nextSpinTime);
+    flushTimer();
 }

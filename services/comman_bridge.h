@@ -3,9 +3,10 @@
 // ad plug-ins, and the two countdown timers with their conversions. Times are milliseconds.
 //
 // A timer runs when both its duration and its end are non-zero and has ended when its end minus the
-// current time is below 1. Every change is saved at once ("%ld" decimal texts) and flushed, so a kill
-// leaves the last completed change on disk. The timer operations never touch the video chances or
-// isSpinEnable: their callers own those.
+// current time is below 1. Every change is saved at once ("%ld" decimal texts) in one flush, which
+// also carries what the caller wrote just before it (the reward or flag the change belongs with), so
+// a kill leaves the last completed change on disk, whole. The timer operations never touch the video
+// chances or isSpinEnable: their callers own those.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     // ---- device services ---------------------------------------------------------------------------
     // Music 0 and effects 0.001 (the effect player is never stopped).
     void volumeOff();
-    // Only when music is on: music 0.1 and effects as the sound switch sets them (0.5 on, 0.001
+    // Only when music is on: music 0.6 and effects as the sound switch sets them (0.5 on, 0.001
     // off). Otherwise nothing changes.
     void volumeOn();
     // True only when the host answers that the device is online (false when it cannot be asked).
@@ -39,13 +40,16 @@ public:
     std::int64_t getCurrentTime() const;
     // hours x 3,600,000 as a 32-bit signed product, then widened (wraps past 596 hours).
     static std::int64_t getHoursToMilisecond(int hours);
-    // A span of milliseconds as "HH:MM:SS", each part "%.2ld" (a negative span: 00:00:-01).
-    static std::string getSecondsToHoures(long milliseconds);
+    // A span of milliseconds as "HH:MM:SS", each part at least two digits (a negative span: 00:00:-01).
+    static std::string getSecondsToHoures(std::int64_t milliseconds);
 
     // ---- reward timer ------------------------------------------------------------------------------------
     void startRewardAdTimer(int hours);
     // Restarts the full stored duration from now.
     void resumeRewardAdTimer();
+    // The wait of a period whose chip videos are used up: resumed when a duration is stored, else
+    // started with nextRewardAdSeconds_value hours.
+    void startOrResumeRewardAdTimer();
     void stopRewardAdTimer();
     // Duration and end both move back by the hours; the end may fall into the past.
     void reduceRewardAdTimerHours(int hours);

@@ -30,6 +30,11 @@ const char* hostMethodName(HostMethod method) {
     return "unknown";
 }
 
+bool hostMethodAnswers(HostMethod method) {
+    return method == HostMethod::isConnected || method == HostMethod::showApplovinRewardAd ||
+           method == HostMethod::showStartAppRewardAd;
+}
+
 HostBridge& hostBridge() { return *installed(); }
 
 void setHostBridge(std::unique_ptr<HostBridge> bridge) {

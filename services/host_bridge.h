@@ -26,6 +26,8 @@ public:
 
 // "isConnected", "showExitPop", ... as the host names them.
 const char* hostMethodName(HostMethod method);
+// Whether the method gives an answer ("()Z"); the others return nothing.
+bool hostMethodAnswers(HostMethod method);
 
 // The process's host. Until a host installs one, every method is missing.
 HostBridge& hostBridge();

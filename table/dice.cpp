@@ -2,19 +2,19 @@
 // landing spots, and 0.8 s later the throw test decides between keeping dice and a Farkle.
 #include <algorithm>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "screen_base/node_names.h"
 #include "table/face_layouts.h"
-#include "table/node_names.h"
 #include "table/play_area.h"
 #include "table/scoring_rules.h"
 
 namespace {
 
-constexpr int kJokerFace = 7;
+using face_layouts::kJokerFace;
 const engine::Vec2 kCupMouth{786, 130};
 
 std::string diceImage(int face) {
@@ -84,7 +84,8 @@ void Play_Area::Chack_Which_Method_Call(int n) {
                                                               : engine::randomInt(1, 6);
         }
     } else {
-        method = Help_Throws > 2 || Game_Score >= Goal / 2 ? 5 : face_layouts::chooseMethod(n);
+        method = face_layouts::throwsPlainRandom(Help_Throws, Game_Score, Goal) ? face_layouts::kPlainRandom
+                                                                                 : face_layouts::chooseMethod(n);
         switch (method) {
             case 1:
                 Mehod_Dice_1();
@@ -105,9 +106,8 @@ void Play_Area::Chack_Which_Method_Call(int n) {
     }
     // The joker goes to die 6: with fewer dice it is not seen, and still counts as dealt.
     if (Power_Used[1] && !Joker_Dealt) {
-        Dice_Face[5] = kJokerFace;
+        face_layouts::dealJoker(Dice_Face, method);
         Joker_Dealt = true;
-        if (method == 5) Dice_Face[0] = 5;
     }
 }
 

@@ -2,10 +2,10 @@
 // face into the current board row), putting a kept die back, banking, the help and pause buttons;
 // while a panel is open the touch goes to its buttons. The back key toggles the pause panel or
 // closes a notice.
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "screen_base/button_actions.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 

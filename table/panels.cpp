@@ -1,12 +1,12 @@
 // The modal panels over the table: opening and closing, the pause panel (resume, sound, menu,
 // restart), the how-to-play panel and the Farkle panel with its countdown and second chance.
-#include "app/app_delegate.h"
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
+#include "common/sound_switches.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 
@@ -28,13 +28,33 @@ std::string soundButtonImage() {
 
 }  // namespace
 
+engine::ColorLayer* Play_Area::addViewDim() {
+    // Placed against the table's offset so that it covers the whole view.
+    auto dim = engine::ColorLayer::create(kDimColor);
+    dim->setName(kViewDimName);
+    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
+    return addChild(std::move(dim), kPanelDepth);
+}
+
+// The margin strip below the design area hangs above everything on the table, panels included, so
+// it is shaded by what the dimming layers up would do to it: black at alpha 170 over a colour
+// leaves 85/255 of it, once for each layer (a notice over the pause panel dims twice).
+void Play_Area::visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) {
+    if (Ad_Size) {
+        int left = 255;
+        for (const engine::Node* child : children()) {
+            if (child->name() == kViewDimName) left = left * (255 - kDimColor.a) / 255;
+        }
+        const auto shade = static_cast<std::uint8_t>(left);
+        Ad_Size->setColor({shade, shade, shade});
+    }
+    engine::Layer::visit(ctx, parentTransform, parentOpacity);
+}
+
 void Play_Area::createModal(Modal& modal) {
     if (modal.layer) modal.layer->removeFromParent();
     if (modal.dim) modal.dim->removeFromParent();
-    // Placed against the table's offset so that it covers the whole view.
-    auto dim = engine::ColorLayer::create(kDimColor);
-    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
-    modal.dim = addChild(std::move(dim), kPanelDepth);
+    modal.dim = addViewDim();
     auto layer = engine::Layer::create();
     layer->setContentSize(kDesignArea);
     layer->setScale(0);
@@ -110,17 +130,22 @@ void Play_Area::pressPauseButton(int button) {
             if (isMusicOn) {
                 click();
                 pressed->setImage("S_Btn_2_1.png");
-                AppDelegate::setMusicStatus(0);
-                AppDelegate::setSoundStatus(0);
+                SoundSwitches::setMusicStatus(0);
+                SoundSwitches::setSoundStatus(0);
             } else {
                 pressed->setImage("S_Btn_2.png");
-                AppDelegate::setMusicStatus(1);
-                AppDelegate::setSoundStatus(1);
+                SoundSwitches::setMusicStatus(1);
+                SoundSwitches::setSoundStatus(1);
             }
             scheduleOnce("set_touch_on", 0.5f, [this] { set_touch_on(); });
             break;
         default:
             click();
+            if (button == 4 && !stakeNewTable()) {
+                // The panel stays up for the return from the shop.
+                lockTouch(1.0f);
+                break;
+            }
             Next_View_Choice = button == 3 ? 3 : 2;
             scheduleOnce("next_View", 0.7f, [this] { next_View(); });
             Setting_Open();

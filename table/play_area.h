@@ -105,6 +105,9 @@ class Play_Area : public engine::Layer {
         int Game_Score;
         int Farkle_Count;     // Farkles of this game, counted when the Farkle sounds
         int Free_Roll_Count;  // free rolls of this game, six kept dice or the power
+        int Help_Throws;      // free rolls since the last bank or lost Farkle (the face layouts read it)
+        // The powers this game can still spend, each once: double, joker, free roll, second chance.
+        bool Double_Left, Joker_Left, Free_Roll_Left, Second_Chance_Left;
     };
     Turn_Facts turnFacts() const;
 
@@ -162,6 +165,10 @@ class Play_Area : public engine::Layer {
         engine::ColorLayer* dim = nullptr;
         engine::Layer* layer = nullptr;
     };
+    // A black dimming layer of alpha 170 over the whole view, at depth 250.
+    engine::ColorLayer* addViewDim();
+    // Shades the margin strip while a dimming layer is up (the strip draws above the panels).
+    void visit(engine::DrawContext& ctx, const engine::Affine& parentTransform, std::uint8_t parentOpacity) override;
     // A dimming layer over the whole view and a panel layer at scale 0, both at depth 250; the old
     // layer of the same kind goes first.
     void createModal(Modal& modal);
@@ -177,6 +184,9 @@ class Play_Area : public engine::Layer {
     void scrollScoreBoard(float x);
     void pressNoticeOk();
     void pressResultButton(int button);
+    // A new table on the same stake ("PLAY AGAIN", restart) takes the stake again, as the level
+    // screen's start does; false when the chips do not cover it: the chip shop is pushed instead.
+    bool stakeNewTable();
     void closePopup();
     const char* openPanelName() const;
 

@@ -2,14 +2,14 @@
 // controls, the first round's start; the touch lock and the power count refresh.
 #include <cstdio>
 
-#include "app/globals.h"
-#include "app/saved_keys.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "table/node_names.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 

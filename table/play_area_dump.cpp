@@ -1,6 +1,6 @@
 // The table's state for the automation interface: every field under its own name, arrays with their
 // declared sizes, nodes as engine::describeNode (labels with their "text").
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/json.h"
 #include "engine/label.h"
 #include "table/play_area.h"
@@ -61,7 +61,8 @@ const char* Play_Area::openPanelName() const {
 Play_Area::Turn_Facts Play_Area::turnFacts() const {
     const int roundPoints = Round_No >= 0 && Round_No < 11 ? Round_Score[Round_No] : 0;
     return {openPanelName(), Round_No,      roundPoints, Pick_Points,  Dice_To_Throw,  Dice_Left,
-            Board_Rows_Used, Dice_Pickable, Game_Score,  Farkle_Count, Free_Roll_Count};
+            Board_Rows_Used, Dice_Pickable, Game_Score,  Farkle_Count, Free_Roll_Count, Help_Throws,
+            !Double_Used,    !Power_Used[1] && !Joker_Dealt, !Free_Roll_Used, !Second_Chance_Used};
 }
 
 void Play_Area::dumpState(nlohmann::json& out) const {

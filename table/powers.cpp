@@ -1,14 +1,14 @@
 // The four powers (double, joker, free roll, second chance): their offers, pressing them, spending
 // from the saved stock, and the joker panel where the joker die takes a face.
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/saved_keys.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/saved_keys.h"
+#include "common/scene_factories.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 

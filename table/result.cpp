@@ -1,15 +1,16 @@
 // The table's popups: the three notices that refuse an illegal turn action, the result at the end of
 // the game with its chip payment, and next_View, the way out to the chosen screen.
-#include "app/button_actions.h"
-#include "app/globals.h"
-#include "app/saved_keys.h"
-#include "app/scene_factories.h"
+#include "common/globals.h"
+#include "common/scene_factories.h"
+#include "economy/balances.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
+#include "table/stake.h"
 #include "table/table_style.h"
 
 namespace {
@@ -86,9 +87,7 @@ void Play_Area::Add_Open(int mode) {
         Popup_Box->setImage("Pop_Box_" + std::to_string(kWinBox) + ".png");
         // The saved balance is the base; the global follows it, so a screen that spends from the
         // global later cannot write the winnings away.
-        Chips_Total = engine::store().getInt(saved_key::Chips_Total) + Win_Chips;
-        engine::store().setInt(saved_key::Chips_Total, Chips_Total);
-        engine::store().flush();
+        addToSavedBalances(Win_Chips, 0);
         place(kWinLayout);
     }
     layer->runAction(scaleTo(0.5f, 1.0f));
@@ -113,6 +112,12 @@ void Play_Area::closePopup() {
 
 void Play_Area::pressResultButton(int button) {
     click();
+    if (button == 2 && !stakeNewTable()) {
+        // The result stays up for the return from the shop.
+        lockTouch(0.75f);
+        Result_Button[button - 1]->runAction(pressSquash());
+        return;
+    }
     set_touch_off();
     Next_View_Choice = button == 1 ? 3 : 2;
     Result_Button[button - 1]->runAction(pressSquash());
@@ -121,8 +126,15 @@ void Play_Area::pressResultButton(int button) {
     scheduleOnce("next_View", 0.7f, [this] { next_View(); });
 }
 
-// 1 the home screen, 2 a new table on the same stake (the stake was taken once, on the level
-// screen), 3 mode selection ("PRACTISE") or level selection; the new scene fades in over 0.5 s.
+bool Play_Area::stakeNewTable() {
+    if (Which_Mode == 1 || takeStake(Bet_Price, Bet_Level)) return true;
+    Chips_Bool = false;
+    engine::director().pushScene(createScreenScene(Screen::ChipShop));
+    return false;
+}
+
+// 1 the home screen, 2 a new table on the same stake (taken when it was chosen), 3 mode selection
+// ("PRACTISE") or level selection; the new scene fades in over 0.5 s.
 void Play_Area::next_View() {
     std::unique_ptr<engine::Scene> scene;
     switch (Next_View_Choice) {

@@ -156,8 +156,8 @@ void Play_Area::loseRoundPoints() {
     Help_Throws = 0;
 }
 
+// The pulse stops where it stands: the dimmed button keeps its scale.
 void Play_Area::dimBankButton() {
     Bank_Button->stopAllActions();
-    Bank_Button->setScale(1.0f);
     Bank_Button->setOpacity(kDimmed);
 }

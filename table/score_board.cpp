@@ -1,9 +1,9 @@
 // The scoring board shown at the first game: four pages of scoring examples in a scroll view that
 // only its next and previous buttons move. Closing it starts the first round.
-#include "app/button_actions.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
-#include "table/node_names.h"
+#include "screen_base/button_actions.h"
+#include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 
@@ -22,9 +22,7 @@ void Play_Area::help_layer_Create() {
     if (Score_Board_Layer) Score_Board_Layer->removeFromParent();
     if (Score_Board_Dim) Score_Board_Dim->removeFromParent();
 
-    auto dim = engine::ColorLayer::create(kDimColor);
-    dim->setPosition(-GameLayerPositionX, -GameLayerPositionY);
-    Score_Board_Dim = addChild(std::move(dim), kPanelDepth);
+    Score_Board_Dim = addViewDim();
     auto layer = engine::Layer::create();
     layer->setContentSize(kDesignArea);
     layer->setName("Score_Board_Layer");

@@ -1,6 +1,6 @@
 #include "table/scoring_rules.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 //
 //   farkle_image_diff ACTUAL.png REFERENCE.png           exit 0 when they match, 1 when not
 //   farkle_image_diff ACTUAL.png REFERENCE.png --write   (re)write the reference from ACTUAL
+//   farkle_image_diff FIRST.png SECOND.png --same        exit 0 when two screenshots (full size) are
+//                                                        the same in every pixel, 1 when not
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +45,37 @@ engine::Image reduce(const engine::Image& in) {
     return out;
 }
 
+// Two renderings that should be identical, not merely alike.
+int compareExactly(const char* firstPath, const char* secondPath) {
+    auto first = engine::loadImage(firstPath);
+    auto second = engine::loadImage(secondPath);
+    if (!first || !second) {
+        std::fprintf(stderr, "cannot read %s\n", first ? secondPath : firstPath);
+        return 1;
+    }
+    if (first->width != second->width || first->height != second->height) {
+        std::fprintf(stderr, "size differs: %s %dx%d, %s %dx%d\n", firstPath, first->width, first->height,
+                     secondPath, second->width, second->height);
+        return 1;
+    }
+    long different = 0;
+    for (std::size_t p = 0; p < first->pixels.size(); p += 4) {
+        if (!std::equal(first->pixels.begin() + p, first->pixels.begin() + p + 4, second->pixels.begin() + p))
+            ++different;
+    }
+    std::printf("%s and %s: %ld of %d pixels differ\n", firstPath, secondPath, different,
+                first->width * first->height);
+    return different == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: farkle_image_diff ACTUAL.png REFERENCE.png [--write]\n");
+        std::fprintf(stderr, "usage: farkle_image_diff ACTUAL.png REFERENCE.png [--write | --same]\n");
         return 2;
     }
+    if (argc > 3 && std::string(argv[3]) == "--same") return compareExactly(argv[1], argv[2]);
     auto actual = engine::loadImage(argv[1]);
     if (!actual) {
         std::fprintf(stderr, "cannot read the screenshot %s\n", argv[1]);

@@ -163,6 +163,7 @@ click_at $yes_button
 finish || fail "exit status $?"
 expect_log "host: exit question answered Yes"
 expect_log "desktop: closing at the player's request"
+refute_log "host: showExitPop ->"  # it returns nothing, so nothing is logged as its answer
 
 # 5. "No" closes the question and the game plays on until --quit-after.
 start exit_no --quit-after 12
@@ -182,6 +183,8 @@ escape_key
 wait_for "host: network message closed" 5 || fail "the message stayed"
 quit || fail "exit status $?"
 refute_log "demo ads: admob.show"
+expect_log "host: isConnected -> false"
+refute_log "host: showNetworkErrorMessage ->"
 
 start network_ok --offline
 click_until "host: showNetworkErrorMessage" 60 "$play_button" "$video_button" || fail "no network message"

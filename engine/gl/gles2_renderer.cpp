@@ -192,20 +192,9 @@ bool Gles2Renderer::compactTextures(Size room) {
     return atlas_.compact(static_cast<int>(room.width), static_cast<int>(room.height));
 }
 
-void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) {
-    ensureGlObjects();
-    const bool letterboxed = drawable_.width > 0 && drawable_.height > 0 && !(drawable_ == framebufferPixels);
-    const Size drawable = letterboxed ? drawable_ : framebufferPixels;
-    frameArea_ = letterboxed ? fitCentred(framebufferPixels, drawable)
-                             : PixelRect{0, 0, static_cast<int>(framebufferPixels.width),
-                                         static_cast<int>(framebufferPixels.height)};
-    const float frameWidth = std::max(1.0f, framebufferPixels.width);
-    const float frameHeight = std::max(1.0f, framebufferPixels.height);
-    const Affine frameToDrawable =
-        Affine::translation(static_cast<float>(frameArea_.x), static_cast<float>(frameArea_.y)) *
-        Affine::scale(frameArea_.width / frameWidth, frameArea_.height / frameHeight);
-    designToDrawable_ = frameToDrawable * designToPixels;
-
+// The GL state of a frame: viewport, the frame area cleared, blending, the program, the transform
+// and the vertex layout.
+void Gles2Renderer::prepareFramebuffer(Size drawable, bool letterboxed, Color4 clear) {
     glViewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -238,6 +227,23 @@ void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPix
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+}
+
+void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) {
+    ensureGlObjects();
+    const bool letterboxed = drawable_.width > 0 && drawable_.height > 0 && !(drawable_ == framebufferPixels);
+    const Size drawable = letterboxed ? drawable_ : framebufferPixels;
+    frameArea_ = letterboxed ? fitCentred(framebufferPixels, drawable)
+                             : PixelRect{0, 0, static_cast<int>(framebufferPixels.width),
+                                         static_cast<int>(framebufferPixels.height)};
+    const float frameWidth = std::max(1.0f, framebufferPixels.width);
+    const float frameHeight = std::max(1.0f, framebufferPixels.height);
+    const Affine frameToDrawable =
+        Affine::translation(static_cast<float>(frameArea_.x), static_cast<float>(frameArea_.y)) *
+        Affine::scale(frameArea_.width / frameWidth, frameArea_.height / frameHeight);
+    designToDrawable_ = frameToDrawable * designToPixels;
+
+    if (drawing_) prepareFramebuffer(drawable, letterboxed, clear);
 
     clips_.clear();
     clips_.push_back(frameArea_);
@@ -280,10 +286,13 @@ void Gles2Renderer::drawQuad(const Quad& quad) {
 
 void Gles2Renderer::flush() {
     if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchPage_->texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (drawing_) {
+        glBindTexture(GL_TEXTURE_2D, batchPage_->texture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+    }
     ++current_.drawCalls;
     vertices_.clear();
 }
@@ -311,13 +320,13 @@ void Gles2Renderer::popClip() {
 
 void Gles2Renderer::applyClip() {
     const PixelRect& clip = clips_.back();
-    glScissor(clip.x, clip.y, clip.width, clip.height);
+    if (drawing_) glScissor(clip.x, clip.y, clip.width, clip.height);
 }
 
 void Gles2Renderer::endFrame() {
     if (!inFrame_) return;
     flush();
-    glDisable(GL_SCISSOR_TEST);
+    if (drawing_) glDisable(GL_SCISSOR_TEST);
     if (clips_.size() > 1) log("renderer: %zu clips still pushed at the end of the frame", clips_.size() - 1);
     inFrame_ = false;
     current_.textureBytes = atlas_.bytes();

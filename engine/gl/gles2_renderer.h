@@ -46,6 +46,10 @@ class Gles2Renderer : public Renderer {
 
     // Off: one draw call per quad, the unbatched baseline for measurements. On by default.
     void setBatching(bool on) { batching_ = on; }
+    // Off: frames are gathered, batched and counted, and their textures uploaded and compacted, as
+    // ever, but nothing reaches the framebuffer: a headless run skips the pixels of the frames it
+    // does not capture. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
     // The real framebuffer's size when it differs from the frame size the engine draws for (a
     // resized window): frames are then scaled to fit, centred, with black bars. {0, 0} = the same.
     void setDrawableSize(Size pixels) { drawable_ = pixels; }
@@ -61,6 +65,7 @@ class Gles2Renderer : public Renderer {
     };
     void ensureGlObjects();
     void createGlObjects();
+    void prepareFramebuffer(Size drawable, bool letterboxed, Color4 clear);
     void flush();
     void applyClip();
 
@@ -68,6 +73,7 @@ class Gles2Renderer : public Renderer {
     bool ready_ = false;
     bool lost_ = false;
     bool batching_ = true;
+    bool drawing_ = true;
     bool inFrame_ = false;
     bool warnedUnknownTexture_ = false;
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;

@@ -411,12 +411,13 @@ bool TextureAtlas::compact(int roomWidth, int roomHeight) {
     if (old.empty() || (!withRoom && old.size() < 2)) return false;
     // What is laid out: the packed images, and the room (no entry) when asked for.
     struct Item {
+        TextureId id;
         Entry* entry;
         int width, height;
     };
     std::vector<Item> items;
     for (auto& [id, entry] : entries_) {
-        if (entry.page->packer) items.push_back({&entry, entry.rect.width, entry.rect.height});
+        if (entry.page->packer) items.push_back({id, &entry, entry.rect.width, entry.rect.height});
     }
     std::uint64_t baseline = oldBytes;
     std::size_t pageLimit = old.size();
@@ -424,13 +425,16 @@ bool TextureAtlas::compact(int roomWidth, int roomHeight) {
         const PixelRect largest = largestPackedPage();
         const int width = roomWidth + 2 * kBorder, height = roomHeight + 2 * kBorder;
         if (width > largest.width || height > largest.height) return false;  // it gets its own texture
-        items.push_back({nullptr, width, height});
+        items.push_back({kNoTexture, nullptr, width, height});  // the room: no id, no entry
         baseline = bytesAfterAdding(roomWidth, roomHeight) - (bytes() - oldBytes);
         ++pageLimit;
     }
+    // Equal shapes in the order of their ids, not of the hash map (which differs between C++
+    // libraries), so every build packs the same pages.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.height != b.height) return a.height > b.height;
-        return a.width > b.width;
+        if (a.width != b.width) return a.width > b.width;
+        return a.id < b.id;
     });
 
     // The plan, on packers alone. ShelfPacker is deterministic, so the pages made after it place

@@ -6,16 +6,24 @@
 #include <cmath>
 
 #include "app/app_delegate.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/gl/gles2_renderer.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "hosts/android/silent_audio.h"
 #include "services/ad_network.h"
 
 namespace {
 
 constexpr float kMaxFrameSeconds = 0.1f;
+
+class SilentSound : public HostSound {
+public:
+    void playEffect(const std::string&, float) override {}
+    void stopAllEffects() override {}
+    void playMusic(const std::string&, bool, float) override {}
+    void stopMusic() override {}
+    void setMusicVolume(float) override {}
+};
 
 engine::Size pixels(int width, int height) { return {static_cast<float>(width), static_cast<float>(height)}; }
 
@@ -33,8 +41,7 @@ std::string sceneType(const engine::Scene& scene) {
 
 }  // namespace
 
-std::unique_ptr<AndroidGame> AndroidGame::start(const AndroidStart& settings,
-                                                std::unique_ptr<engine::Platform> platform) {
+std::unique_ptr<AndroidGame> AndroidGame::start(const AndroidStart& settings, AndroidHost host) {
     if (!usableSize(settings.width, settings.height)) {
         engine::log("android: cannot start on a surface of %d x %d pixels", settings.width, settings.height);
         return nullptr;
@@ -43,14 +50,18 @@ std::unique_ptr<AndroidGame> AndroidGame::start(const AndroidStart& settings,
     game->frame_ = game->surface_ = pixels(settings.width, settings.height);
 
     engine::Services services;
-    services.assetRoot = settings.assetRoot;
+    services.assetSource = host.assets ? std::move(host.assets)
+                                       : std::make_shared<engine::FolderAssetSource>(settings.assetRoot);
     services.framePixels = game->frame_;
     services.store = std::make_unique<engine::FileStore>(settings.storePath);
-    auto audio = std::make_unique<SilentAudioPlayer>();
+    auto audio = std::make_unique<HostAudioPlayer>(engine::AssetLocator(services.assetSource),
+                                                   host.sound ? std::move(host.sound) : std::make_unique<SilentSound>());
     game->audio_ = audio.get();
     services.audio = std::move(audio);
-    services.http = engine::makeCurlHttpClient({});
-    services.platform = std::move(platform);
+    engine::HttpSettings http;
+    http.systemAuthorities = std::move(host.authorities);
+    services.http = engine::makeCurlHttpClient(std::move(http));
+    services.platform = std::move(host.platform);
     services.clock = std::make_unique<engine::SystemWallClock>();
     if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
         auto renderer = std::make_unique<engine::Gles2Renderer>();
@@ -148,6 +159,7 @@ engine::Json AndroidGame::state() const {
     out["renderer"] = gles2_ ? "gles2" : "null";
     out["surface"] = {{"width", surface_.width}, {"height", surface_.height}};
     out["music"] = {{"name", audio_->music()},
+                    {"looping", audio_->musicLooping()},
                     {"volume", audio_->musicVolume()},
                     {"effect_volume", audio_->effectVolume()}};
     if (const AdNetwork* network = AdNetwork::existing()) {

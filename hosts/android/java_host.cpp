@@ -9,11 +9,7 @@
 namespace java_host {
 namespace {
 
-struct StaticMethod {
-    const char* name;
-    const char* signature;
-    jmethodID id = nullptr;  // null: the host class lacks it
-};
+using jni::StaticMethod;
 
 // The five of HostBridge, then the platform's two.
 enum PlatformMethod { kOpenLink = 5, kShowAlert = 6 };
@@ -41,7 +37,7 @@ class JavaHostBridge : public HostBridge {
 public:
     HostAnswer call(HostMethod method) override {
         const StaticMethod& target = methodOf(method);
-        JNIEnv* env = target.id ? jni::currentEnv() : nullptr;
+        JNIEnv* env = jni::envFor(target);
         if (!env) return {};
         HostAnswer answer;
         answer.found = true;
@@ -60,51 +56,34 @@ public:
 class JavaPlatform : public engine::Platform {
 public:
     void openLink(const std::string& url) override {
-        JNIEnv* env = usable(methods[kOpenLink]);
+        JNIEnv* env = jni::envFor(methods[kOpenLink]);
         if (!env) {
             engine::log("android: the host has no openLink; not opening %s", url.c_str());
             return;
         }
-        jstring text = jni::newString(env, url);
+        jni::Local text(env, jni::newString(env, url));
         if (!text) return;
-        env->CallStaticVoidMethod(jni::hostClass(), methods[kOpenLink].id, text);
+        env->CallStaticVoidMethod(jni::hostClass(), methods[kOpenLink].id, text.get());
         jni::clearException(env, "openLink");
-        env->DeleteLocalRef(text);
     }
 
     void showAlert(const std::string& title, const std::string& message) override {
-        JNIEnv* env = usable(methods[kShowAlert]);
+        JNIEnv* env = jni::envFor(methods[kShowAlert]);
         if (!env) {
             engine::log("android: the host has no showAlert; alert \"%s\": %s", title.c_str(), message.c_str());
             return;
         }
-        jstring titleText = jni::newString(env, title);
-        jstring messageText = titleText ? jni::newString(env, message) : nullptr;
-        if (titleText && messageText) {
-            env->CallStaticVoidMethod(jni::hostClass(), methods[kShowAlert].id, titleText, messageText);
-            jni::clearException(env, "showAlert");
-        }
-        if (messageText) env->DeleteLocalRef(messageText);
-        if (titleText) env->DeleteLocalRef(titleText);
+        jni::Local titleText(env, jni::newString(env, title));
+        jni::Local messageText(env, titleText ? jni::newString(env, message) : nullptr);
+        if (!titleText || !messageText) return;
+        env->CallStaticVoidMethod(jni::hostClass(), methods[kShowAlert].id, titleText.get(), messageText.get());
+        jni::clearException(env, "showAlert");
     }
-
-private:
-    static JNIEnv* usable(const StaticMethod& method) { return method.id ? jni::currentEnv() : nullptr; }
 };
 
 }  // namespace
 
-void resolveMethods(JNIEnv* env, jclass hostClass) {
-    std::string missing;
-    for (StaticMethod& method : methods) {
-        method.id = hostClass ? env->GetStaticMethodID(hostClass, method.name, method.signature) : nullptr;
-        if (method.id) continue;
-        env->ExceptionClear();  // NoSuchMethodError: this host simply lacks it
-        missing += missing.empty() ? "" : ", ";
-        missing += method.name;
-    }
-    if (!missing.empty()) engine::log("android: the host class lacks %s; those calls are skipped", missing.c_str());
-}
+void resolveMethods(JNIEnv* env) { jni::resolve(env, methods); }
 
 std::unique_ptr<HostBridge> makeHostBridge() { return std::make_unique<JavaHostBridge>(); }
 

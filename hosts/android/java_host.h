@@ -14,9 +14,8 @@
 
 namespace java_host {
 
-// Looks the methods up once, at load (the NoSuchMethodError of a missing one is cleared); one log
-// line names those the class lacks.
-void resolveMethods(JNIEnv* env, jclass hostClass);
+// Looks the methods up in the host class once, at load.
+void resolveMethods(JNIEnv* env);
 
 std::unique_ptr<HostBridge> makeHostBridge();
 // openLink(String) and showAlert(String title, String message) on the host class; a host without

@@ -141,4 +141,26 @@ bool clearException(JNIEnv* env, const char* what) {
     return true;
 }
 
+std::vector<std::uint8_t> toBytes(JNIEnv* env, jbyteArray array) {
+    if (!array) return {};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetByteArrayRegion(array, 0, static_cast<jsize>(out.size()), reinterpret_cast<jbyte*>(out.data()));
+    return out;
+}
+
+void resolve(JNIEnv* env, StaticMethod* methods, std::size_t count) {
+    std::string missing;
+    for (std::size_t i = 0; i < count; ++i) {
+        StaticMethod& method = methods[i];
+        method.id = theHostClass ? env->GetStaticMethodID(theHostClass, method.name, method.signature) : nullptr;
+        if (method.id) continue;
+        env->ExceptionClear();  // NoSuchMethodError: this host simply lacks it
+        missing += missing.empty() ? "" : ", ";
+        missing += method.name;
+    }
+    if (!missing.empty()) engine::log("android: the host class lacks %s; those calls are skipped", missing.c_str());
+}
+
+JNIEnv* envFor(const StaticMethod& method) { return method.id ? currentEnv() : nullptr; }
+
 }  // namespace jni

@@ -6,8 +6,11 @@
 
 #include <jni.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jni {
 
@@ -30,5 +33,45 @@ std::string toUtf8(JNIEnv* env, jstring text);
 
 // Clears a pending Java exception and logs it as thrown by `what`; true when there was one.
 bool clearException(JNIEnv* env, const char* what);
+
+// The bytes of a Java byte array; empty for null.
+std::vector<std::uint8_t> toBytes(JNIEnv* env, jbyteArray array);
+
+// A static method of the host class that the library calls; `id` is null when the class lacks it.
+struct StaticMethod {
+    const char* name;
+    const char* signature;
+    jmethodID id = nullptr;
+};
+
+// Looks each method up in the host class, at load (the NoSuchMethodError of a missing one is
+// cleared); one log line names those the class lacks.
+void resolve(JNIEnv* env, StaticMethod* methods, std::size_t count);
+template <std::size_t N>
+void resolve(JNIEnv* env, StaticMethod (&methods)[N]) {
+    resolve(env, methods, N);
+}
+
+// The calling thread's JNIEnv when the host class has `method`, else null (the call is skipped).
+JNIEnv* envFor(const StaticMethod& method);
+
+// A local reference that is deleted when it goes out of scope: a long-lived native thread must not
+// pile up local references between returns to Java.
+template <class Ref>
+class Local {
+public:
+    Local(JNIEnv* env, Ref ref) : env_(env), ref_(ref) {}
+    ~Local() {
+        if (ref_) env_->DeleteLocalRef(ref_);
+    }
+    Local(const Local&) = delete;
+    Local& operator=(const Local&) = delete;
+    Ref get() const { return ref_; }
+    explicit operator bool() const { return ref_ != nullptr; }
+
+private:
+    JNIEnv* env_;
+    Ref ref_;
+};
 
 }  // namespace jni

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "app/app_delegate.h"
 #include "engine/engine.h"
 #include "engine/gl/gles2_renderer.h"
+#include "engine/decimal_text.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "hosts/desktop/demo_ad_plugin.h"
@@ -214,12 +214,7 @@ class DesktopLoop {
     void recordTouch(std::string_view phase, engine::RawTouch& touch) {
         if (!recordingInput()) return;
         const engine::Vec2 design = designPointOf(engine_.view(), touch.pixels);
-        const auto text = [](float value) {
-            float read = 0;
-            const auto written = exactNumber(value);
-            std::from_chars(written.data(), written.data() + written.size(), read);
-            return read;
-        };
+        const auto text = [](float value) { return engine::parseFloat(exactNumber(value)).value_or(0.0f); };
         touch.pixels = viewPixelsOf(engine_.view(), {text(design.x), text(design.y)});
         recording_->recorder.touch(phase, design);
     }

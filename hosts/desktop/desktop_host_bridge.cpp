@@ -30,7 +30,11 @@ HostAnswer DesktopHostBridge::call(HostMethod method) {
         case HostMethod::showStartAppRewardAd:
             break;  // no such SDK here: nothing is shown
     }
-    engine::log("host: %s -> %s", hostMethodName(method), answer.value ? "true" : "false");
+    if (hostMethodAnswers(method)) {
+        engine::log("host: %s -> %s", hostMethodName(method), answer.value ? "true" : "false");
+    } else {
+        engine::log("host: %s", hostMethodName(method));
+    }
     return answer;
 }
 

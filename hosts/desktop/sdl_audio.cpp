@@ -38,7 +38,7 @@ std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::open(const std::string& assetRoo
     return std::unique_ptr<SdlAudioPlayer>(new SdlAudioPlayer(assetRoot));
 }
 
-SdlAudioPlayer::SdlAudioPlayer(const std::string& assetRoot) : assets_(assetRoot) {}
+SdlAudioPlayer::SdlAudioPlayer(const std::string& assetRoot) : root_(assetRoot), assets_(assetRoot) {}
 
 SdlAudioPlayer::~SdlAudioPlayer() {
     Mix_HaltChannel(-1);
@@ -50,10 +50,15 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::optional<std::string> SdlAudioPlayer::pathOf(const std::optional<std::string>& asset) const {
+    if (!asset) return std::nullopt;
+    return root_.empty() ? *asset : root_ + "/" + *asset;
+}
+
 Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
     if (auto found = effects_.find(name); found != effects_.end()) return found->second;
     Mix_Chunk* chunk = nullptr;
-    if (auto path = assets_.findSound(name)) {
+    if (auto path = pathOf(assets_.findSound(name))) {
         chunk = Mix_LoadWAV(path->c_str());
         if (!chunk)
             engine::log("audio: cannot read '%s' (%s); it stays silent", path->c_str(), Mix_GetError());
@@ -67,7 +72,7 @@ Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
 Mix_Music* SdlAudioPlayer::music(const std::string& name) {
     if (auto found = tracks_.find(name); found != tracks_.end()) return found->second;
     Mix_Music* track = nullptr;
-    if (auto path = assets_.findSound(name)) {
+    if (auto path = pathOf(assets_.findSound(name))) {
         track = Mix_LoadMUS(path->c_str());
         if (!track)
             engine::log("audio: cannot read '%s' (%s); it stays silent", path->c_str(), Mix_GetError());

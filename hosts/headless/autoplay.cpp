@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 #include "hosts/headless/bot_view.h"
 #include "hosts/headless/session.h"
+#include "hosts/headless/turn_policy.h"
 #include "screens/level_screen.h"
 
 namespace {
@@ -34,11 +35,6 @@ constexpr int kFailedVideosPerVisit = 3;
 // Visits to the shop in a row that left the chips short before the bot stops for good.
 constexpr int kFruitlessVisits = 3;
 
-struct ThrownDie {
-    int index = 0;  // 1-6
-    int face = 0;   // 1-7
-};
-
 struct Tally {
     int games = 0, wins = 0, losses = 0;
     long long scoreSum = 0;
@@ -50,40 +46,11 @@ struct Tally {
     int videosWatched = 0, hourOffVideos = 0, spins = 0, packsBought = 0;
     int powersBought = 0, powersWon = 0, powersSpent = 0;
     int savedChips = 0, savedPowers = 0;
+    int stakeRow = 0;      // the stake row of the last stake taken (0: none was)
     int ledgerErrors = 0;  // times a saved balance was not what the ledger says
     int viewMismatches = 0;
     std::string stopped;  // why the bot stopped before its games were played, or empty
 };
-
-// The dice of a throw that score when kept: a straight or three pairs keep all six; otherwise every
-// face thrown three times or more, and the 1s and 5s.
-std::vector<ThrownDie> scoringDice(const std::vector<ThrownDie>& dice) {
-    std::array<int, 8> count{};
-    for (const auto& d : dice) ++count[static_cast<std::size_t>(d.face)];
-    if (dice.size() == 6) {
-        bool straight = std::all_of(count.begin() + 1, count.begin() + 7, [](int c) { return c == 1; });
-        int pairs = static_cast<int>(std::count(count.begin() + 1, count.begin() + 7, 2));
-        if (straight || pairs == 3) return dice;
-    }
-    std::vector<ThrownDie> keep;
-    for (const auto& d : dice) {
-        auto c = count[static_cast<std::size_t>(d.face)];
-        if (c >= 3 || d.face == 1 || d.face == 5) keep.push_back(d);
-    }
-    return keep;
-}
-
-// The joker face that helps the dice already thrown most: completing a run if one is two-strong,
-// else a 1.
-int bestJokerFace(const std::vector<ThrownDie>& others) {
-    std::array<int, 8> count{};
-    for (const auto& d : others) ++count[static_cast<std::size_t>(d.face)];
-    int best = 1;
-    for (int f = 6; f >= 2; --f) {
-        if (count[static_cast<std::size_t>(f)] >= 2 && (f * 100 > 100 * count[1])) best = f;
-    }
-    return best;
-}
 
 // The first whole number in `text` after `from`, or 0.
 int numberIn(const std::string& text, std::size_t from = 0) {
@@ -111,7 +78,10 @@ std::string indexed(const char* field, int index) {
 class Bot {
   public:
     Bot(HeadlessSession& s, const AutoplayChoice& choice)
-        : s_(s), choice_(choice), gameStart_(s.engine().elapsedSeconds()) {}
+        : s_(s),
+          choice_(choice),
+          policy_(choice.optimal ? makeOptimalPolicy() : makeHeuristicPolicy()),
+          gameStart_(s.engine().elapsedSeconds()) {}
 
     Tally play(int games) {
         while (tally_.games < games) {
@@ -273,6 +243,7 @@ class Bot {
         if (Chips_Total < stake) return shortOfChips(view, stake);
         tap(view, "Start_Button");
         tally_.chipsStaked += stake;
+        tally_.stakeRow = view.stakeRow();
         fruitlessVisits_ = 0;
         checkLedger("stake taken");
         s_.wait(0.7f);
@@ -436,13 +407,14 @@ class Bot {
         if (panel == "notice") return tap(view, "Notice_OK_Button") || idle();
         if (panel == "pause") return tap(view, "Pause_Panel_Button[1]") || idle();
         if (panel == "farkle") {
-            bool save = Power_Total > 0;
+            bool save = policy_->takesSecondChance(situation(view, table));
             return tap(view, save ? "Farkle_Panel_Button[1]" : "Farkle_Panel_Button[2]") || idle();
         }
         if (panel == "joker") {
             auto others = thrownDice(view, 6);
             std::erase_if(others, [](const ThrownDie& d) { return d.face == 7; });
-            return tap(view, indexed("Joker_Face_Button", bestJokerFace(others))) || idle();
+            return tap(view, indexed("Joker_Face_Button", policy_->jokerFace(situation(view, table), others))) ||
+                   idle();
         }
         if (panel == "result") return finishGame(view, table);
         if (table.Round_No >= 11) return idle();
@@ -481,8 +453,7 @@ class Bot {
             // The dice to keep are chosen once, from the whole throw: keeping them one by one changes
             // what is left on the felt, and a straight or a triple only shows in the whole throw.
             if (!planned_) {
-                plan_.clear();
-                for (const auto& d : scoringDice(dice)) plan_.push_back(d.index);
+                plan_ = policy_->diceToKeep(situation(view, table), dice);
                 planned_ = true;
             }
             while (!plan_.empty()) {
@@ -493,22 +464,22 @@ class Bot {
         }
 
         // Nothing more to keep from this throw: a power, the bank or the cup.
-        const int points = table.Round_Points + table.Pick_Points;
-        const int left = table.Dice_Left;
-        const bool havePowers = Power_Total > 0;
-        const bool thrownThisTurn = table.Board_Rows_Used > 0;
-        if (thrownThisTurn && havePowers && view.lit("Power_Icon[1]") && points >= 300) {
-            ++tally_.banks;
-            return tap(view, "Power_Icon[1]") || idle();
+        switch (policy_->nextMove(situation(view, table))) {
+            case TableMove::Double:
+                ++tally_.banks;
+                return tap(view, "Power_Icon[1]") || idle();
+            case TableMove::FreeRoll:
+                return tap(view, "Power_Icon[3]") || idle();
+            case TableMove::Bank:
+                ++tally_.banks;
+                return tap(view, "Bank_Button") || idle();
+            case TableMove::Joker:
+                return tap(view, "Power_Icon[2]") || idle();
+            case TableMove::Wait:
+                return idle();
+            case TableMove::Throw:
+                break;
         }
-        if (thrownThisTurn && havePowers && view.lit("Power_Icon[3]"))
-            return tap(view, "Power_Icon[3]") || idle();
-        if (thrownThisTurn && view.lit("Bank_Button") && (left <= 2 || points >= 1000)) {
-            ++tally_.banks;
-            return tap(view, "Bank_Button") || idle();
-        }
-        if (havePowers && !thrownThisTurn && view.lit("Power_Icon[2]"))
-            return tap(view, "Power_Icon[2]") || idle();
         tap(view, "Cup");
         planned_ = false;
         // The dice fly and are tested about two seconds after the tap.
@@ -516,8 +487,22 @@ class Bot {
         return true;
     }
 
+    TableSituation situation(const BotView& view, const Play_Area::Turn_Facts& table) const {
+        TableSituation situation;
+        situation.facts = table;
+        situation.goal = Goal;
+        situation.mode = Which_Mode;
+        situation.powerStock = Power_Total;
+        situation.bankLit = view.lit("Bank_Button");
+        situation.doubleLit = view.lit("Power_Icon[1]");
+        situation.jokerLit = view.lit("Power_Icon[2]");
+        situation.freeRollLit = view.lit("Power_Icon[3]");
+        return situation;
+    }
+
     HeadlessSession& s_;
     AutoplayChoice choice_;
+    std::unique_ptr<TurnPolicy> policy_;
     Tally tally_;
     bool ledgerStarted_ = false;
     long long startChips_ = 0, startPowers_ = 0;
@@ -570,7 +555,8 @@ engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoi
         {"stuck", tally.stuck},
         {"mode", choice.mode},
         {"level", choice.level},
-        {"row", choice.row},
+        // The row played, which the level's highest row or the chips may have lowered from the one asked.
+        {"row", tally.stakeRow ? engine::Json(tally.stakeRow) : engine::Json(nullptr)},
         {"chips_staked", tally.chipsStaked},
         {"chips_won", tally.chipsWon},
         {"chips_from_videos", tally.chipsFromVideos},

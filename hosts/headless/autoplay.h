@@ -1,8 +1,9 @@
 // The autoplay bot: starts on the splash and goes through the real screens by taps (play, the chosen
 // mode, for the staked modes the chosen level and stake row, start), plays whole games at the table,
 // and after each result goes back through the menus, so every game takes its stake anew. At the
-// table it keeps every scoring die, banks once the round is worth it or few dice are left, uses the
-// powers the table offers while it holds some, and answers every notice and panel.
+// table it plays by a policy (turn_policy.h): by default it keeps every scoring die, banks once the
+// round is worth it or few dice are left and uses the powers the table offers while it holds some;
+// the optimal policy plays the solver's best choice. It answers every notice and panel.
 //
 // It earns and spends as a player would (unless told not to): short of chips for its stake it
 // presses start anyway, and in the chip shop that opens it watches chip videos, or hour-off videos
@@ -28,6 +29,7 @@ struct AutoplayChoice {
     int row = 1;              // the stake row, 1 to the level's highest (a higher row takes the highest)
     bool earn = true;         // videos, spins and packs as above; off: the menus only, stop when short
     bool verifyView = false;  // compare the bot's view with the full dump before every decision
+    bool optimal = false;     // the solver's best play at the table (turn_policy.h), else the heuristic
 };
 
 engine::Json runAutoplay(HeadlessSession& session, int games, const AutoplayChoice& choice = {});

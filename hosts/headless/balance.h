@@ -1,7 +1,11 @@
 // The balance report: the bot plays a number of games at every staked mode (2 "CLASSIC" and
 // 3 "PLAY RISK"), level (1-4) and three stakes of each level (its lowest, middle and highest row),
 // and the report gives per row the win rate with its 95 % Wilson interval, the mean and standard
-// deviation of Game_Score, and the chips a win returns per chip staked.
+// deviation of Game_Score, and the chips a win returns per chip staked. Beside the heuristic bot it
+// sets the optimum: the solver's win chance for the level (strategy/solver.h), the optimal bot's
+// measured win rate with its interval (it plays once per level, on the middle stake: the stake does
+// not change the table's odds), the chips returned per chip staked under optimal play (the solver's
+// chance times the payout) and the heuristic bot's gap to the optimum.
 //
 // Each row is a session of its own from a prepared store: chips for every stake of the row and
 // four powers a game (so "PLAY RISK" always has its powers), the first visit over. The bot earns
@@ -20,6 +24,10 @@ struct BalanceRow {
     double winLow = 0, winHigh = 0;  // the 95 % Wilson interval of the win rate
     double meanScore = 0, sdScore = 0;
     double returnPerChip = 0;  // chips won over chips staked
+    double payout = 0;         // chips a win pays per chip staked
+    double optimalChance = 0;  // the solver's win chance for the level
+    int optimalGames = 0, optimalWins = 0;
+    double optimalLow = 0, optimalHigh = 0;  // the optimal bot's 95 % Wilson interval
     int stuck = 0;
     std::string stopped;
     double virtualSeconds = 0, wallSeconds = 0;

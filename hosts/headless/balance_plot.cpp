@@ -28,6 +28,35 @@ void text(cairo_t* cr, double x, double y, const std::string& s, double size, bo
     cairo_show_text(cr, s.c_str());
 }
 
+// The solver's chance as a dashed line across the panel, the optimal bot's rate as a hollow square
+// with its interval, a little to the right of the heuristic bot's point.
+template <class X, class Y>
+void drawOptimum(cairo_t* cr, const std::vector<BalanceRow>& rows, int mode, int level, double left, X px, Y py,
+                 double shift) {
+    const double dashes[] = {6, 4};
+    for (const auto& r : rows) {
+        if (r.mode != mode || r.level != level) continue;
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_move_to(cr, left + 2, py(r.optimalChance));
+        cairo_line_to(cr, left + kPanelWidth - 2, py(r.optimalChance));
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        break;
+    }
+    for (const auto& r : rows) {
+        if (r.mode != mode || r.level != level || r.optimalGames == 0) continue;
+        const double x = px(r.row) + shift + 9;
+        const double rate = static_cast<double>(r.optimalWins) / r.optimalGames;
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, x, py(r.optimalLow));
+        cairo_line_to(cr, x, py(r.optimalHigh));
+        cairo_stroke(cr);
+        cairo_rectangle(cr, x - 3.5, py(rate) - 3.5, 7, 7);
+        cairo_stroke(cr);
+    }
+}
+
 void drawPanel(cairo_t* cr, const std::vector<BalanceRow>& rows, int mode, double left) {
     auto px = [&](double row) { return left + 10 + (row - 1) / (kHighestRow - 1) * (kPanelWidth - 20); };
     auto py = [&](double rate) { return kPanelTop + (1 - rate) * kPanelHeight; };
@@ -52,6 +81,7 @@ void drawPanel(cairo_t* cr, const std::vector<BalanceRow>& rows, int mode, doubl
     text(cr, left + kPanelWidth / 2, kPanelTop + kPanelHeight + 38, "stake row", 14, true);
     text(cr, left + kPanelWidth / 2, kPanelTop - 14, mode == 2 ? "CLASSIC: win rate" : "PLAY RISK: win rate",
          16, true);
+
 
     for (int level = 1; level <= 4; ++level) {
         const auto& colour = kLevelColour[level - 1];
@@ -81,6 +111,7 @@ void drawPanel(cairo_t* cr, const std::vector<BalanceRow>& rows, int mode, doubl
             cairo_arc(cr, px(r.row) + shift, py(rate), 3.5, 0, 6.2832);
             cairo_fill(cr);
         }
+        drawOptimum(cr, rows, mode, level, left, px, py, shift);
     }
 }
 
@@ -103,6 +134,10 @@ bool writeBalancePlot(const std::vector<BalanceRow>& rows, const std::string& pn
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
         text(cr, x + 30, y - 4, "level " + std::to_string(level), 13);
     }
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    text(cr, kWidth / 2.0, 24,
+         "dots: heuristic bot; squares: optimal bot; dashed: the solver's optimum (bars: 95 % intervals)", 13,
+         true);
     cairo_destroy(cr);
     const bool written = cairo_surface_write_to_png(surface, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

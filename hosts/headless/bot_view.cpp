@@ -1,6 +1,6 @@
 #include "hosts/headless/bot_view.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/node.h"

@@ -1,6 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
-#include <unistd.h>
+#include <cstdlib>
 
 #include <cstdio>
 #include <algorithm>
@@ -30,28 +30,28 @@ std::optional<std::string> readFile(const std::string& path) {
     return text.str();
 }
 
-// A store file made for one run, removed when the run ends.
+// A store made for one run: "store.json" in a folder of its own (absent until the first flush, so
+// the run starts from an empty store), removed with the folder when the run ends.
 class TemporaryStore {
 public:
     TemporaryStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "farkle-replay-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-            path_ = pattern;
+        std::string pattern = (std::filesystem::temp_directory_path() / "farkle-store-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            folder_ = pattern;
+            path_ = (std::filesystem::path(folder_) / "store.json").string();
         }
     }
     ~TemporaryStore() {
-        if (path_.empty()) return;
+        if (folder_.empty()) return;
         std::error_code ec;
-        std::filesystem::remove(path_, ec);
-        std::filesystem::remove(path_ + ".tmp", ec);
+        std::filesystem::remove_all(folder_, ec);
     }
     TemporaryStore(const TemporaryStore&) = delete;
     TemporaryStore& operator=(const TemporaryStore&) = delete;
     const std::string& path() const { return path_; }
 
 private:
+    std::string folder_;
     std::string path_;
 };
 
@@ -97,16 +97,19 @@ int runHeadless(const HostOptions& given) {
         return 2;
     }
 
+    // Without --store the run starts from nothing (or the script's store) in a file of its own.
     std::optional<TemporaryStore> temporaryStore;
-    if (options.startStore) {
+    if (options.storePath.empty()) {
+        temporaryStore.emplace();
+        options.storePath = temporaryStore->path();
         if (options.storePath.empty()) {
-            temporaryStore.emplace();
-            options.storePath = temporaryStore->path();
-        }
-        if (options.storePath.empty() || !writeStartStore(*options.startStore, options.storePath)) {
-            std::fprintf(stderr, "farkle: cannot set up the script's store\n");
+            std::fprintf(stderr, "farkle: cannot make a temporary store\n");
             return 2;
         }
+    }
+    if (options.startStore && !writeStartStore(*options.startStore, options.storePath)) {
+        std::fprintf(stderr, "farkle: cannot set up the script's store\n");
+        return 2;
     }
     // A recording, and a soak that keeps its events for replay, always carry a seed.
     if (!options.seed && (!options.recordPath.empty() || options.soakEvents > 0)) {
@@ -126,7 +129,7 @@ int runHeadless(const HostOptions& given) {
             std::fprintf(stderr, "farkle: offscreen rendering is not available; no screenshot\n");
             return 1;
         }
-        renderer = offscreen->makeRenderer();
+        renderer = offscreen->makeRenderer(options.drawEveryFrame);
     }
 
     if (options.balanceGames > 0) return runBalance(options);
@@ -148,7 +151,7 @@ int runHeadless(const HostOptions& given) {
     int failures = runScenario(session, commands, std::cout, std::cerr);
     if (options.autoplayGames > 0) {
         const AutoplayChoice choice{options.autoplayMode, options.autoplayLevel, options.autoplayRow,
-                                    options.autoplayEarn, options.autoplayVerify};
+                                    options.autoplayEarn, options.autoplayVerify, options.autoplayOptimal};
         auto summary = runAutoplay(session, options.autoplayGames, choice);
         summary["state_hash"] = session.stateHash();
         std::cout << summary.dump() << std::endl;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/decimal_text.h"
+
 namespace {
 
 const char* kUsage =
@@ -18,13 +20,22 @@ const char* kUsage =
     "              [--record FILE] [--wall-clock MS]\n"
     "              [--headless [--script FILE] [--autoplay N [--autoplay-mode M] [--autoplay-level L]\n"
     "                           [--autoplay-row R] [--autoplay-earn on|off] [--autoplay-verify]\n"
+    "                           [--autoplay-policy heuristic|optimal]\n"
     "                           [--flush-journal FILE]] [--soak EVENTS]\n"
-    "                [--balance GAMES [--balance-csv FILE.csv]] [--screenshot FILE.png]]\n";
+    "                [--balance GAMES [--balance-csv FILE.csv]]\n"
+    "                [--screenshot FILE.png [--draw-every-frame]]]\n"
+    "       farkle --solve GOAL [--rounds N] [--powers]\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    const auto number = engine::parseDouble(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseSize(std::string_view text, engine::Size& out) {
@@ -74,6 +85,17 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.autoplayEarn = std::string_view(v) == "on";
         } else if (arg == "--autoplay-verify") {
             o.autoplayVerify = true;
+        } else if (arg == "--autoplay-policy" && (v = value())) {
+            good = std::string_view(v) == "heuristic" || std::string_view(v) == "optimal";
+            o.autoplayOptimal = std::string_view(v) == "optimal";
+        } else if (arg == "--solve" && (v = value())) {
+            int goal = 0;
+            good = parseNumber(std::string_view(v), goal) && goal >= 0 && goal <= 100000;
+            o.solveGoal = goal;
+        } else if (arg == "--rounds" && (v = value())) {
+            good = parseNumber(std::string_view(v), o.solveRounds) && o.solveRounds >= 1 && o.solveRounds <= 30;
+        } else if (arg == "--powers") {
+            o.solvePowers = true;
         } else if (arg == "--flush-journal" && (v = value())) {
             o.flushJournal = v;
         } else if (arg == "--balance" && (v = value())) {
@@ -82,6 +104,8 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
             o.balanceCsv = v;
         } else if (arg == "--screenshot" && (v = value())) {
             o.screenshotPath = v;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--quit-after" && (v = value())) {
             good = parseNumber(std::string_view(v), o.quitAfterSeconds) && o.quitAfterSeconds > 0;
         } else if (arg == "--offline") {
@@ -114,6 +138,14 @@ std::optional<HostOptions> parseArguments(int argc, char** argv) {
                         o.soakEvents > 0 || o.balanceGames > 0 || !o.flushJournal.empty())) {
         std::fprintf(stderr, "farkle: --script, --autoplay, --soak, --balance and --screenshot need --headless\n%s",
                      kUsage);
+        return std::nullopt;
+    }
+    if (o.drawEveryFrame && o.screenshotPath.empty()) {
+        std::fprintf(stderr, "farkle: --draw-every-frame is for --screenshot\n%s", kUsage);
+        return std::nullopt;
+    }
+    if (!o.solveGoal && (o.solveRounds != 10 || o.solvePowers)) {
+        std::fprintf(stderr, "farkle: --rounds and --powers go with --solve GOAL\n%s", kUsage);
         return std::nullopt;
     }
     if (o.headless && o.quitAfterSeconds > 0) {
@@ -174,9 +206,9 @@ void resolveDefaultPaths(HostOptions& o, const char* argv0) {
         if (ec) exe = fs::absolute(argv0);
         o.assetDir = (exe.parent_path() / "assets").string();
     }
-    // A script that carries its store runs on a file of its own (the headless host makes one), never
-    // on the player's.
-    if (o.storePath.empty() && !o.startStore) {
+    // Headless runs (scripts, bots, soaks) never touch the player's store: without --store the
+    // headless host gives them a fresh temporary file.
+    if (o.storePath.empty() && !o.headless) {
         fs::path base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
             base = xdg;

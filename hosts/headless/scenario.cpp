@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/decimal_text.h"
 #include "hosts/headless/native_calls.h"
 #include "hosts/headless/scripted_host.h"
 #include "hosts/headless/session.h"
@@ -27,9 +28,9 @@ std::string_view nextWord(std::string_view& s) {
 }
 
 bool parseFloat(std::string_view text, float& out) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    const auto number = engine::parseFloat(text);
+    if (number) out = *number;
+    return number.has_value();
 }
 
 bool parseInt(std::string_view text, int& out) {
@@ -54,10 +55,9 @@ bool parseValue(std::string_view text, engine::Json& out) {
         if (!parsed || !parsed->is_array()) return false;
         out = *parsed;
     } else {
-        double number = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-        out = number;
+        const auto number = engine::parseDouble(text);
+        if (!number) return false;
+        out = *number;
     }
     return true;
 }
@@ -80,9 +80,7 @@ std::optional<double> asNumber(const engine::Json& v) {
     if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        double d = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return d;
+        if (const auto number = engine::parseDouble(s)) return number;
         if (s == "true") return 1.0;
         if (s == "false") return 0.0;
     }

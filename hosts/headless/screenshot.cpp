@@ -19,12 +19,16 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::create(engine::Size pixels) {
     return std::unique_ptr<OffscreenTarget>(new OffscreenTarget(std::move(context)));
 }
 
-std::unique_ptr<engine::Renderer> OffscreenTarget::makeRenderer() {
-    return std::make_unique<engine::Gles2Renderer>();
+std::unique_ptr<engine::Renderer> OffscreenTarget::makeRenderer(bool drawEveryFrame) {
+    auto renderer = std::make_unique<engine::Gles2Renderer>();
+    renderer->setDrawing(drawEveryFrame);
+    renderer_ = renderer.get();
+    return renderer;
 }
 
 bool OffscreenTarget::capture(engine::Engine& engine, const std::string& path) {
     context_->makeCurrent();
+    if (renderer_) renderer_->setDrawing(true);
     engine.frame(0);
     engine::Image image;
     if (!engine.renderer().readPixels(image)) {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/app_delegate.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/node.h"

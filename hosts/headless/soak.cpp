@@ -7,9 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "hosts/headless/native_calls.h"
 #include "hosts/headless/recorder.h"
@@ -145,9 +146,9 @@ public:
     }
 
 private:
-    int percent() { return std::uniform_int_distribution<int>(1, 1000)(random_); }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    float anywhere(float high) { return std::uniform_real_distribution<float>(0, high)(random_); }
+    int percent() { return engine::uniformInt(random_, 1, 1000); }
+    int between(int low, int high) { return engine::uniformInt(random_, low, high); }
+    float anywhere(float high) { return engine::uniformUnit(random_) * high; }
     bool chance(int perThousand) { return between(1, 1000) <= perThousand; }
     engine::Vec2 pick(const std::vector<engine::Vec2>& from) {
         return from[static_cast<std::size_t>(between(0, static_cast<int>(from.size()) - 1))];

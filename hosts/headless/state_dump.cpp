@@ -1,9 +1,8 @@
 #include "hosts/headless/state_dump.h"
 
 #include <cstdio>
-#include <sstream>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -52,9 +51,7 @@ void dumpGameState(engine::Engine& engine, std::int64_t wallStartMs, engine::Jso
     out["time"] = engine.elapsedSeconds();
     out["wall_elapsed_ms"] = engine.clock().nowMs() - wallStartMs;
     // Where the shared random engine stands: two runs that look alike but drew differently differ.
-    std::ostringstream random;
-    random << engine::sharedRandom();
-    out["random_state"] = hex(fnv1a64(random.str()));
+    out["random_state"] = randomStateDigest(engine::sharedRandom());
     engine::Json globals = engine::Json::object();
     dumpGlobals(globals);
     out["globals"] = std::move(globals);
@@ -77,4 +74,11 @@ std::string stateHashOf(engine::Engine& engine, std::int64_t wallStartMs) {
     engine::Json state = engine::Json::object();
     dumpGameState(engine, wallStartMs, state);
     return stateHash(state);
+}
+
+std::string randomStateDigest(const std::mt19937& random) {
+    std::mt19937 copy = random;
+    std::string draws;
+    for (std::size_t i = 0; i < std::mt19937::state_size; ++i) draws += std::to_string(copy()) + ' ';
+    return hex(fnv1a64(draws));
 }

@@ -1,7 +1,7 @@
 // The spin wheel: the sector arithmetic, spins of every sector from known step draws, the ticks,
 // the prizes in the saved totals, the spin timer after a spin, the spin videos, the countdown
 // ending with the popup open, and closing.
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy/daily_coin.h"
 #include "economy_fixture.h"
 #include "engine/random.h"
@@ -139,6 +139,64 @@ TEST_F(SpinWheel, AFreeSpinStartsAnHourUntilTheNext) {
     EXPECT_EQ(wheel()["Spin_Countdown"]["text"], "Next Spin 00:45:00");
 }
 
+// A snapshot of the countdown taken when the wheel opened, whose end passed before the spin, counts
+// as ended: the next free spin is an hour away, not an hour after the stale twenty minutes.
+TEST_F(SpinWheel, AStaleSnapshotOfTheCountdownCountsAsEnded) {
+    launchWith(100, 10, 7, 7, true);
+    CommanBridge::getInstance()->startSpinTimer(1);  // a spin won by a video while it ran
+    clockForward(40.0 / 60);
+    open(Screen::DailySpin);
+    wait(1.0f);
+    ASSERT_EQ(nextSpinSeconds, 20 * 60'000);
+    back();
+    wait(0.2f);
+    clockForward(2);
+    open(Screen::DailySpin);
+    wait(1.0f);
+    spin(50);
+    EXPECT_EQ(nextSpinSeconds, kHour);
+    EXPECT_EQ(nextSpinTime, now() + kHour);
+    EXPECT_EQ(store_->getString(saved_key::nextSpinSeconds), "3600000");
+    EXPECT_EQ(wheel()["Spin_Countdown"]["text"], "Next Spin 01:00:00");
+}
+
+// Every flush of a spin and of a spin video leaves a store the game can go on from: the prize, the
+// spin used up and the next countdown land together, as do the spin a video gives and its chance.
+class SpinWheelFlushes : public FlushSnapshots<SpinWheel> {};
+
+TEST_F(SpinWheelFlushes, APaidSpinIsOneFlushWithItsCountdown) {
+    openWheel();
+    flushed().clear();
+    spin(50);
+    ASSERT_EQ(flushed().size(), 1u);
+    const auto& saved = flushed().front();
+    EXPECT_EQ(saved.at(saved_key::Chips_Total), "175");
+    EXPECT_EQ(saved.at(saved_key::isSpinEnable), "false");
+    EXPECT_EQ(saved.at(saved_key::nextSpinSeconds), "3600000");
+    EXPECT_EQ(stalledState(saved), "");
+}
+
+TEST_F(SpinWheelFlushes, ASpinVideosChanceAndTheSpinItGivesAreOneFlush) {
+    launchWith(100, 10, 7, 7, false);
+    CommanBridge::getInstance()->startSpinTimer(1);
+    open(Screen::DailySpin);
+    wait(1.0f);
+    ASSERT_TRUE(tap("Video_Button"));
+    wait(1.1f);
+    ASSERT_TRUE(tap("Watch_Now_Button"));
+    wait(0.1f);
+    flushed().clear();
+    plugin_->finishWatched();
+    wait(0.1f);
+    ASSERT_FALSE(flushed().empty());
+    for (const auto& saved : flushed()) {
+        EXPECT_EQ(stalledState(saved), "");
+        if (saved.at(saved_key::avalableNoOfChanceToViewVideoForSpin) == "6") {
+            EXPECT_EQ(saved.at(saved_key::isSpinEnable), "true") << "the chance went without its spin";
+        }
+    }
+}
+
 TEST_F(SpinWheel, WithoutASpinTheScreenOpensOnTheCountdownAndOffersAVideoSpin) {
     launchWith(100, 10, 7, 7, false);
     CommanBridge::getInstance()->startSpinTimer(1);
@@ -200,9 +258,10 @@ TEST_F(SpinWheel, TheLastSpinVideoDimsAndHidesTheVideoButtonForGood) {
     EXPECT_FALSE(isPoppupOpen);
 }
 
-TEST_F(SpinWheel, AFailedSpinVideoRestartsTheCountdownAndClosesTheScreen) {
+TEST_F(SpinWheel, AFailedSpinVideoLeavesTheCountdownWhereItWasAndClosesTheScreen) {
     launchWith(100, 10, 7, 7, false);
     CommanBridge::getInstance()->startSpinTimer(1);
+    const auto end = nextSpinTime;
     open(Screen::DailySpin);
     wait(1.0f);
     clockForward(0.5);
@@ -212,7 +271,8 @@ TEST_F(SpinWheel, AFailedSpinVideoRestartsTheCountdownAndClosesTheScreen) {
     Power_bool = false;
     ASSERT_TRUE(tap("Watch_Now_Button"));
     wait(0.1f);
-    EXPECT_EQ(nextSpinTime, now() + kHour);
+    EXPECT_EQ(nextSpinTime, end);
+    EXPECT_EQ(store_->getString(saved_key::nextSpinTime), std::to_string(end));
     EXPECT_EQ(avalableNoOfChanceToViewVideoForSpin, 7);
     wait(0.3f);
     EXPECT_EQ(runningClass(), "Play_Area");

@@ -4,11 +4,12 @@
 // the table as their openers push them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/scene_factories.h"
+#include "common/scene_factories.h"
 #include "engine/director.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
@@ -57,6 +58,35 @@ public:
     int shown = 0;
 };
 
+// Keeps the store as every flush made it durable: what a kill at any moment could leave on disk.
+class SnapshotStore : public engine::MemoryStore {
+public:
+    bool flush() override {
+        snapshots.push_back(entries());
+        return MemoryStore::flush();
+    }
+    std::vector<std::map<std::string, std::string>> snapshots;
+};
+
+// What no flushed store may hold, because no rule would ever change it again: no free spin and no
+// spin timer, or no chip videos and no reward timer. Empty for a sound store.
+inline std::string stalledState(const std::map<std::string, std::string>& saved) {
+    auto text = [&](const char* key) {
+        auto found = saved.find(key);
+        return found == saved.end() ? std::string() : found->second;
+    };
+    auto runs = [&](const char* duration, const char* end) {
+        return !text(duration).empty() && text(duration) != "0" && !text(end).empty() && text(end) != "0";
+    };
+    if (text("isSpinEnable") != "true" && !runs("nextSpinSeconds", "nextSpinTime")) {
+        return "no spin, no spin timer";
+    }
+    const auto chances = text("avalableNoOfChanceToViewVideo");
+    if ((chances.empty() || std::stoi(chances) < 1) && !runs("nextRewardAdSeconds", "nextRewardAdTime"))
+        return "no chip videos, no reward timer";
+    return "";
+}
+
 class EconomyFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -88,7 +118,10 @@ protected:
                 {"Power_Total", std::to_string(powers)},
                 {"avalableNoOfChanceToViewVideo", std::to_string(chipVideos)},
                 {"avalableNoOfChanceToViewVideoForSpin", std::to_string(spinVideos)},
-                {"isSpinEnable", spinEnabled ? "true" : "false"}},
+                {"isSpinEnable", spinEnabled ? "true" : "false"},
+                // Without a spin, its countdown runs (an hour from the manual clock's start).
+                {"nextSpinSeconds", spinEnabled ? "" : "3600000"},
+                {"nextSpinTime", spinEnabled ? "" : "1700003600000"}},
                pixels);
         auto* network = AdNetwork::getInstance();
         network->initialisePlugins();
@@ -127,4 +160,16 @@ protected:
 
     RecordingHost* host_ = nullptr;
     ManualAdPlugin* plugin_ = nullptr;
+};
+
+// A fixture of these whose store keeps every flushed state (`flushed()`).
+template <class Fixture>
+class FlushSnapshots : public Fixture {
+protected:
+    std::unique_ptr<engine::MemoryStore> makeStore() const override {
+        return std::make_unique<SnapshotStore>();
+    }
+    std::vector<std::map<std::string, std::string>>& flushed() {
+        return static_cast<SnapshotStore*>(this->store_)->snapshots;
+    }
 };

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy/daily_coin.h"
 #include "economy_fixture.h"
 #include "engine/random.h"

@@ -1,7 +1,7 @@
 // The power pack screen: buying with exactly enough and one chip short, every pack's price and
 // powers, the chip shop opened for lack of chips popping back with the count redrawn, and closing
 // back to the table, whose power count catches up.
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy/power_screen.h"
 #include "economy_fixture.h"
 

@@ -1,7 +1,7 @@
 // The rewarded-video family on the chip shop: a paid chip video, the seventh video of a period and
 // its 3-hour timer, the hour-off videos, the timer ending on the open screen, failed and unasked-for
 // outcomes, the reward popup's buttons and the network check.
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "economy_fixture.h"
 
 namespace {
@@ -108,6 +108,32 @@ TEST_F(ChipVideos, WatchAgainOffersTheNextVideoAndTheSeventhStartsTheRewardTimer
     EXPECT_EQ(shop()["Reward_Timer_Text"]["text"], "Next Video : 02:30:00");
 }
 
+// The seventh video's chips, its chance and the reward timer it starts are one flush, and the
+// timer's end refills the chances in the flush that stops it: no flushed store is left with no chip
+// videos and no timer.
+class ChipVideoFlushes : public FlushSnapshots<ChipVideos> {};
+
+TEST_F(ChipVideoFlushes, TheLastVideoOfAPeriodAndItsTimerAreOneFlushAndSoAreTheEndAndTheRefill) {
+    openShop(100, 1);
+    startVideo();
+    flushed().clear();
+    plugin_->finishWatched();
+    wait(0.1f);
+    ASSERT_EQ(flushed().size(), 1u);
+    const auto& paid = flushed().front();
+    EXPECT_EQ(paid.at(saved_key::Chips_Total), "200");
+    EXPECT_EQ(paid.at(saved_key::avalableNoOfChanceToViewVideo), "0");
+    EXPECT_EQ(paid.at(saved_key::nextRewardAdSeconds), "10800000");
+
+    flushed().clear();
+    clockForward(3);
+    wait(0.1f);
+    ASSERT_EQ(flushed().size(), 1u);
+    EXPECT_EQ(flushed().front().at(saved_key::avalableNoOfChanceToViewVideo), "7");
+    EXPECT_EQ(flushed().front().at(saved_key::nextRewardAdTime), "0");
+    for (const auto& saved : flushed()) EXPECT_EQ(stalledState(saved), "");
+}
+
 class HourOff : public ChipVideos, public ::testing::WithParamInterface<double> {};
 
 // With no chances left the watch button opens the popup on the timer; its hour-off video takes an
@@ -179,7 +205,7 @@ TEST_F(ChipVideos, TheRewardTimerEndingOnTheOpenShopRefillsTheChances) {
     EXPECT_EQ(Chips_Total, 100);
 }
 
-TEST_F(ChipVideos, AFailedVideoPaysNothingAndStopsTheCountdownsUntilTheNextOffer) {
+TEST_F(ChipVideos, AFailedVideoPaysNothingAndTheCountdownRunsOn) {
     openShop(100, 0);
     CommanBridge::getInstance()->startRewardAdTimer(3);
     ASSERT_TRUE(tap("Watch_Button"));
@@ -195,17 +221,18 @@ TEST_F(ChipVideos, AFailedVideoPaysNothingAndStopsTheCountdownsUntilTheNextOffer
     EXPECT_FALSE(s["Awaiting_Video"].get<bool>());
     EXPECT_EQ(Chips_Total, 100);
     EXPECT_EQ(nextRewardAdSeconds, 3 * kHour);
-    const auto frozen = s["Reward_Timer_Text"]["text"];
+    const auto before = s["Reward_Timer_Text"]["text"];
 
+    // Only the video poll stops: a quarter of an hour later the countdown shows it.
     clockForward(0.25);
     wait(0.5f);
-    EXPECT_EQ(shop()["Reward_Timer_Text"]["text"], frozen);
-
-    // The next offer turns the poll on again.
-    wait(1.0f);
-    ASSERT_TRUE(tap("Watch_Button"));
+    EXPECT_NE(shop()["Reward_Timer_Text"]["text"], before);
+    EXPECT_FALSE(shop()["Video_Polling"].get<bool>());
+    // The timer's end passing refills the chances as on a shop whose video never failed.
+    clockForward(3);
     wait(0.1f);
-    EXPECT_NE(shop()["Reward_Timer_Text"]["text"], frozen);
+    EXPECT_EQ(avalableNoOfChanceToViewVideo, 7);
+    EXPECT_EQ(nextRewardAdTime, 0);
 }
 
 TEST_F(ChipVideos, AVideoClosedEarlyPaysNothing) {

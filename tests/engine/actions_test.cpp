@@ -198,7 +198,7 @@ TEST_F(Actions, RepeatForeverOfAnInstantBodyRunsOnceAFrame) {
 }
 
 TEST_F(Actions, RemoveSelfDetachesAtOnceAndDestroysAtTheEndOfTheFrame) {
-    bool destroyed = false;
+    bool& destroyed = destroyedFlag();
     auto* node = add(scene, std::make_unique<TrackedNode>(&destroyed));
     bool validAfterRemoval = false;
     node->runAction(act::sequence(act::delay(0.05f), act::removeSelf(), act::callFunc([&] {

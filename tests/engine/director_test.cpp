@@ -31,7 +31,7 @@ class DirectorTest : public EngineTest {
 };
 
 TEST_F(DirectorTest, ReplaceAtOnceSwapsAtTheEndOfTheFrame) {
-    bool firstGone = false, secondGone = false;
+    bool &firstGone = destroyedFlag(), &secondGone = destroyedFlag();
     auto first = makeScene(&firstGone, 1);
     Scene* firstScene = first.get();
     director().replaceScene(std::move(first));
@@ -58,7 +58,7 @@ TEST_F(DirectorTest, ReplaceAtOnceSwapsAtTheEndOfTheFrame) {
 
 // The game's screen change: a 0.5 s fade through black.
 TEST_F(DirectorTest, ReplaceWithAFadeStartsTheNewSceneAtOnceAndEndsTheOldAfterTheFade) {
-    bool oldGone = false, newGone = false;
+    bool &oldGone = destroyedFlag(), &newGone = destroyedFlag();
     director().replaceScene(makeScene(&oldGone, 1));
     frames(1);
     Scene* oldScene = director().runningScene();
@@ -127,7 +127,7 @@ TEST_F(DirectorTest, ACoveredScenePausesAndResumesWithTheTimeItHadLeft) {
     node->scheduleOnce("Play_Round_Chack", 1.0f, [&] { fired = true; });
     node->runAction(act::moveBy(1.0f, {60, 0}));
     frames(24);
-    bool topGone = false;
+    bool &topGone = destroyedFlag();
     auto top = std::make_unique<TrackedScene>(&topGone);
     Scene* topScene = top.get();
     director().pushScene(std::move(top));
@@ -152,7 +152,7 @@ TEST_F(DirectorTest, ACoveredScenePausesAndResumesWithTheTimeItHadLeft) {
 
 TEST_F(DirectorTest, ChangesAskedTogetherAreMadeInOrder) {
     Scene* base = director().runningScene();
-    bool pushedGone = false, replacementGone = false;
+    bool &pushedGone = destroyedFlag(), &replacementGone = destroyedFlag();
     auto replacement = std::make_unique<TrackedScene>(&replacementGone);
     Scene* replacementScene = replacement.get();
     director().pushScene(std::make_unique<TrackedScene>(&pushedGone));
@@ -196,7 +196,7 @@ TEST_F(DirectorTest, AStoppedLoopStepsAndDrawsNothing) {
 }
 
 TEST_F(DirectorTest, ClosingTheEngineEndsEveryScene) {
-    bool belowGone = false, topGone = false;
+    bool &belowGone = destroyedFlag(), &topGone = destroyedFlag();
     director().replaceScene(std::make_unique<TrackedScene>(&belowGone));
     director().pushScene(std::make_unique<TrackedScene>(&topGone));
     frames(1);

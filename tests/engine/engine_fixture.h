@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 #include "engine/engine.h"
@@ -36,6 +37,15 @@ class EngineTest : public ::testing::Test {
     }
     Node* addNode(Node* parent = nullptr) { return add(parent ? parent : scene, std::make_unique<Node>()); }
 
+    // A flag for a TrackedNode or TrackedScene in this engine. It outlives the engine: the teardown
+    // destroys what a test leaves in its scenes after the test's own locals are gone (a local flag
+    // written then corrupts the stack; on arm64 it overwrote a return address).
+    bool& destroyedFlag() { return flags_.emplace_back(false); }
+
+  private:
+    std::deque<bool> flags_;  // before `engine`, so destroyed after it
+
+  protected:
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
 };

@@ -146,7 +146,9 @@ TEST_F(CurlHttpClientTest, HostsInTheReservedInvalidDomainFailAtOnceWithoutALook
 }
 
 TEST_F(CurlHttpClientTest, AServerThatNeverAnswersTimesOutAsAFailure) {
-    auto client = makeClient(/*totalTimeoutMs=*/300);
+    // Long enough for the TLS handshake to finish first under emulation (qemu on a busy machine
+    // needs over 300 ms), so it is the silent server that times out.
+    auto client = makeClient(/*totalTimeoutMs=*/1500);
     const auto reply = send(*client, server.url("/hang"));
     ASSERT_TRUE(reply.has_value());
     EXPECT_FALSE(reply->ok);

@@ -140,6 +140,14 @@ TEST_F(LabelMeasuring, SystemFontsAreFoundByFamilyWithAFallback) {
     EXPECT_EQ(logCount("No Such Family Qwerty"), 1);
 }
 
+TEST_F(LabelMeasuring, ASystemFamilyThePackCarriesComesFromThePack) {
+    copyFontAs("Packed Family Qwerty.ttf");
+    auto packed = Label::createWithSystemFont("SCORE : 1250", "Packed Family Qwerty", kSize);
+    EXPECT_EQ(packed->contentSize().width, ttf("SCORE : 1250")->contentSize().width)
+        << "the pack's face, not an installed substitute";
+    EXPECT_TRUE(logLines.empty()) << "no substitute was looked for";
+}
+
 // ---- rasterising --------------------------------------------------------------------------------
 
 class LabelPixels : public PixelMediaTest {

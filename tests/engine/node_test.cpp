@@ -225,7 +225,7 @@ TEST_F(NodeLifecycle, EnteringAndLeavingTheRunningSceneReachesTheWholeSubtree) {
 // A node removed by a callback is gone from the tree at once but lives until the frame ends, so a
 // second callback holding its pointer in the same frame is still safe.
 TEST_F(NodeLifecycle, RemovalInACallbackDefersDestructionToTheEndOfTheFrame) {
-    bool destroyed = false;
+    bool& destroyed = destroyedFlag();
     auto* doomed = add(scene, std::make_unique<TrackedNode>(&destroyed));
     Node* other = addNode();
     bool seenAlive = false;
@@ -241,7 +241,7 @@ TEST_F(NodeLifecycle, RemovalInACallbackDefersDestructionToTheEndOfTheFrame) {
 }
 
 TEST_F(NodeLifecycle, RemoveAllChildrenDefersToo) {
-    bool first = false, second = false;
+    bool &first = destroyedFlag(), &second = destroyedFlag();
     add(scene, std::make_unique<TrackedNode>(&first));
     add(scene, std::make_unique<TrackedNode>(&second));
     scene->removeAllChildren();

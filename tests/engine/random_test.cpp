@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,37 @@ TEST(SharedRandom, AReversedRangeIsLoggedAndSwapped) {
         ASSERT_LE(v, 10);
     }
     EXPECT_EQ(log.lines.size(), 100u);
+}
+
+// The numbers a seed deals are fixed here, whatever the C++ library and the processor: these are the
+// draws libstdc++'s uniform_int_distribution and uniform_real_distribution gave on x86-64, which
+// libc++'s do not give (a seeded game would deal other dice on the phone).
+TEST(SharedRandom, ASeedDealsTheSameNumbersWithEveryLibraryAndProcessor) {
+    struct Case {
+        int low, high;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {1, 6, {4, 5, 5, 5, 2, 4, 1, 6, 2, 6, 1, 1, 5, 5, 5, 5}},
+        {-100, 100, {18, 52, 40, 48, -63, 19}},
+        {INT_MIN, INT_MAX, {378019464, 1104465402, 855165536, 1025411712}},
+        {0, INT_MAX - 1, {1262751555, 1625974524, 1501324591, 1586447679}},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 engine(2024);
+        std::vector<int> drawn;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) drawn.push_back(uniformInt(engine, c.low, c.high));
+        EXPECT_EQ(drawn, c.expected) << "[" << c.low << ", " << c.high << "]";
+    }
+
+    std::mt19937 units(2024);
+    for (const float expected : {0.588014543f, 0.757153392f, 0.69910872f, 0.738747239f}) {
+        EXPECT_EQ(uniformUnit(units), expected);
+    }
+
+    // The shared engine deals through the same draws.
+    seedSharedRandom(2024);
+    EXPECT_EQ(draws(16), cases[0].expected);
 }
 
 }  // namespace

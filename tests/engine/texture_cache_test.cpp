@@ -94,9 +94,9 @@ TEST_F(PixelTextures, AJpegOrWebpUnderAPngNameIsMeasuredAndUploaded) {
     EXPECT_FALSE(button->placeholder);
     EXPECT_EQ(renderer->live.at(background->slot.id).pixels[3], 255) << "a JPEG is opaque";
     EXPECT_EQ(renderer->live.at(button->slot.id).pixels[7], 128) << "the WebP's alpha";
-    auto files = engine->textures().uploadedFiles();
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{assetPath("Play_BG.png"), assetPath("Push_btn.png")}));
+    auto assets = engine->textures().uploadedAssets();
+    std::sort(assets.begin(), assets.end());
+    EXPECT_EQ(assets, (std::vector<std::string>{"Play_BG.png", "Push_btn.png"}));
     EXPECT_TRUE(logLines.empty());
 }
 

@@ -38,7 +38,10 @@ class Autoplay : public ::testing::Test {
                std::to_string(chips) + "\",\"Power_Total\":\"" + std::to_string(powers) +
                "\",\"avalableNoOfChanceToViewVideo\":\"7\",\"avalableNoOfChanceToViewVideoForSpin\":\"7\","
                "\"isSpinEnable\":\"" +
-               (spin ? "true" : "false") + "\"}";
+               // Without a spin, its countdown runs past the test.
+               (spin ? "true\""
+                     : "false\",\"nextSpinSeconds\":\"3600000\",\"nextSpinTime\":\"9000000000000\"") +
+               "}";
     }
 
     test_support::TempDirectory folder;
@@ -107,6 +110,18 @@ TEST_F(Autoplay, WithoutVideosPlaysALowerStakeThenStops) {
     if (summary["games"].get<int>() < 20) {
         EXPECT_NE(summary["stopped"].get<std::string>().find("no video paid"), std::string::npos);
     }
+}
+
+// Level 4's highest row is 16: asked for row 18, the bot plays 16 and says so.
+TEST_F(Autoplay, ReportsTheStakeRowItPlayedNotTheOneAsked) {
+    AutoplayChoice choice;
+    choice.level = 4;
+    choice.row = 18;
+    choice.earn = false;
+    const auto summary = play(store(50000, 0, false), 1, choice);
+    EXPECT_EQ(summary["games"], 1);
+    EXPECT_EQ(summary["chips_staked"], 10000);
+    EXPECT_EQ(summary["row"], 16);
 }
 
 TEST_F(Autoplay, TheSameSeedPlaysTheSameGames) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_delegate.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/random.h"
@@ -46,7 +46,7 @@ class GameFixture : public ::testing::Test {
         engine::Services services;
         services.assetRoot = FARKLE_ASSET_DIR;
         services.framePixels = pixels;
-        auto store = std::make_unique<engine::MemoryStore>();
+        auto store = makeStore();
         for (const auto& [key, value] : saved) store->setString(key, value);
         store_ = store.get();
         services.store = std::move(store);
@@ -59,6 +59,11 @@ class GameFixture : public ::testing::Test {
         engine_ = std::make_unique<engine::Engine>(std::move(services));
         app_ = &startApplication();
         ASSERT_TRUE(engine_->launch(*app_));
+    }
+
+    // The store the game runs on; a test may keep what each flush made durable.
+    virtual std::unique_ptr<engine::MemoryStore> makeStore() const {
+        return std::make_unique<engine::MemoryStore>();
     }
 
     void wait(float seconds) {
@@ -106,7 +111,8 @@ class GameFixture : public ::testing::Test {
     engine::Json state() const {
         engine::Json out = engine::Json::object();
         if (auto* t = table()) t->dumpState(out);
-        return out.contains("table") ? out["table"] : engine::Json();
+        // Moved out, not copied: the monkey asks for the whole dump after every step.
+        return out.contains("table") ? std::move(out["table"]) : engine::Json();
     }
 
     bool acceptsTouches() const {

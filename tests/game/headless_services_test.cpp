@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/scene.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/session.h"
@@ -72,7 +72,7 @@ TEST_F(HeadlessServices, AWatchedAdMobVideoEarnsItsRewardTwoSecondsLater) {
     EXPECT_EQ(status(), 1);
     // The reward asks for the next video; both dismisses then find the reward and change nothing.
     EXPECT_EQ(state()["plugin_calls"], Json({"admob.preload rewarded"}));
-    EXPECT_FLOAT_EQ(state()["music"]["volume"].get<float>(), 0.1f);
+    EXPECT_FLOAT_EQ(state()["music"]["volume"].get<float>(), 0.6f);
     EXPECT_FLOAT_EQ(state()["music"]["effect_volume"].get<float>(), 0.5f) << "as the sound switch has it";
     EXPECT_TRUE(state()["alerts"].empty());
 }

@@ -1,9 +1,10 @@
 // Launch: the screen geometry for the devices the game is laid out for, the first-run defaults, the
 // restore of counters and timers, the sound switches and the background and foreground hooks.
+#include <map>
 #include <string>
 #include <vector>
 
-#include "app/saved_keys.h"
+#include "common/saved_keys.h"
 #include "engine/log.h"
 #include "game_fixture.h"
 
@@ -70,7 +71,7 @@ TEST_F(Launch, AFreshInstallWritesTheFirstRunDefaults) {
     EXPECT_TRUE(isSpinEnable);
     EXPECT_TRUE(isMusicOn);
     EXPECT_TRUE(isSoundOn);
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
     EXPECT_GE(store_->flushCount(), 8) << "every write is flushed at once";
 }
@@ -83,6 +84,8 @@ TEST_F(Launch, ALaterLaunchRestoresTheSavedValuesWithoutRewritingThem) {
             {"isMusicOn", "false"},
             {"isSoundOn", "true"},
             {"isSpinEnable", "false"},
+            {"nextSpinSeconds", "3600000"},
+            {"nextSpinTime", "1700000600000"},
             {"avalableNoOfChanceToViewVideo", "3"}});
     EXPECT_EQ(Chips_Total, 345);
     EXPECT_EQ(Power_Total, 2);
@@ -152,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Launch, MalformedTimerRecordsReadAsStoppedTimers) {
     launch({{"isGameLaunchFirstTime", "true"},
             {"Fist_time_User", "true"},
+            {"avalableNoOfChanceToViewVideo", "7"},
             {"nextRewardAdSeconds", "soon"},
             {"nextRewardAdTime", ""},
             {"nextSpinSeconds", "-"},
@@ -159,7 +163,73 @@ TEST_F(Launch, MalformedTimerRecordsReadAsStoppedTimers) {
     EXPECT_EQ(nextRewardAdSeconds, 0);
     EXPECT_EQ(nextRewardAdTime, 0);
     EXPECT_EQ(nextSpinSeconds, 0);
+    EXPECT_EQ(nextSpinTime, 0);
     EXPECT_FALSE(isSpinTimerStart);
+}
+
+// A number followed by anything else is malformed too, not the number it starts with.
+TEST_F(Launch, ATimerRecordWithTrailingCharactersReadsAsZero) {
+    // The manual clock starts at 1,700,000,000,000 ms: this end is a minute ahead.
+    launch({{"isGameLaunchFirstTime", "true"},
+            {"Fist_time_User", "true"},
+            {"isSpinEnable", "false"},
+            {"nextSpinSeconds", "3600000"},
+            {"nextSpinTime", "1700000060000x"}});
+    EXPECT_EQ(nextSpinTime, 0);
+    EXPECT_FALSE(isSpinTimerStart);
+}
+
+// A store that no rule would ever change again (no free spin and no spin timer; no chip videos and no
+// reward timer) is repaired at launch; a store with its timers running is left alone.
+TEST_F(Launch, AStoreWithAStalledSpinOrRewardPeriodIsRepaired) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> saved;
+        bool spinFree;
+        std::int64_t rewardEnd;  // 0: no reward timer
+    };
+    // The manual clock starts at 1,700,000,000,000 ms.
+    const std::int64_t now = 1'700'000'000'000;
+    const Case cases[] = {
+        {"no spin, no spin timer",
+         {{"isSpinEnable", "false"}, {"avalableNoOfChanceToViewVideo", "7"}},
+         true,
+         0},
+        {"no spin, half a spin timer",
+         {{"isSpinEnable", "false"}, {"nextSpinSeconds", "3600000"}, {"avalableNoOfChanceToViewVideo", "7"}},
+         true,
+         0},
+        {"no chances, no reward timer",
+         {{"isSpinEnable", "true"}, {"avalableNoOfChanceToViewVideo", "0"}},
+         true,
+         now + 10'800'000},
+        {"no chances, half a reward timer",
+         {{"isSpinEnable", "true"},
+          {"avalableNoOfChanceToViewVideo", "0"},
+          {"nextRewardAdSeconds", "7200000"}},
+         true,
+         now + 7'200'000},
+        {"both timers running",
+         {{"isSpinEnable", "false"},
+          {"nextSpinSeconds", "3600000"},
+          {"nextSpinTime", std::to_string(now + 60'000)},
+          {"avalableNoOfChanceToViewVideo", "0"},
+          {"nextRewardAdSeconds", "10800000"},
+          {"nextRewardAdTime", std::to_string(now + 60'000)}},
+         false,
+         now + 60'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = c.saved;
+        saved["isGameLaunchFirstTime"] = "true";
+        saved["Fist_time_User"] = "true";
+        launch(saved);
+        EXPECT_EQ(isSpinEnable, c.spinFree);
+        EXPECT_EQ(store_->getBool("isSpinEnable"), c.spinFree);
+        EXPECT_EQ(nextRewardAdTime, c.rewardEnd);
+        EXPECT_EQ(store_->getString("nextRewardAdTime"), c.rewardEnd ? std::to_string(c.rewardEnd) : "");
+    }
 }
 
 TEST_F(Launch, BackgroundSilencesAndForegroundRestoresOnlyWithMusicOn) {
@@ -174,7 +244,7 @@ TEST_F(Launch, BackgroundSilencesAndForegroundRestoresOnlyWithMusicOn) {
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.001f);
     engine_->enterForeground();
     EXPECT_TRUE(engine_->director().isAnimating());
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 1.0f) << "with music on the effects come back at full volume";
 
     AppDelegate::setMusicStatus(0);
@@ -196,7 +266,7 @@ TEST_F(Launch, TheSwitchesSaveTheirStateAndOnlySetVolumes) {
     AppDelegate::setSoundStatus(-1);
     EXPECT_TRUE(isMusicOn);
     EXPECT_TRUE(isSoundOn);
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 }
 

@@ -1,6 +1,7 @@
 // A monkey at the table: random taps (on buttons, dice, slots and anywhere), back presses and waits,
 // over many whole games in each mode, with the table's invariants checked after every step.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -16,8 +17,14 @@ using engine::Json;
 struct MonkeyRun {
     int mode;
     std::uint32_t seed;
-    int games;
 };
+
+// Games a run plays: 1, or FARKLE_MONKEY_GAMES for a long run.
+int gamesToPlay() {
+    const char* games = std::getenv("FARKLE_MONKEY_GAMES");
+    const int asked = games ? std::atoi(games) : 0;
+    return asked > 0 ? asked : 1;
+}
 
 class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRun> {
   protected:
@@ -66,8 +73,9 @@ class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRu
                    (s["open_panel"] == "score_board" ? 1 : 0);
         ASSERT_LE(open, 1) << "step " << step << ": two panels at once";
         const int chips = store_->getInt("Chips_Total");
+        // Chips change with a win at the result, or by the stake a new table on it takes.
         if (chips != lastChips_) {
-            ASSERT_TRUE(s["Game_Over"].get<bool>())
+            ASSERT_TRUE(s["Game_Over"].get<bool>() || chips == lastChips_ - Bet_Price)
                 << "step " << step << ": chips changed outside the result";
             ASSERT_EQ(Chips_Total, chips);
             lastChips_ = chips;
@@ -88,6 +96,7 @@ class Monkey : public GameFixture, public ::testing::WithParamInterface<MonkeyRu
 
 TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
     const auto run = GetParam();
+    const int gamesWanted = gamesToPlay();
     Which_Mode = run.mode;
     Goal = run.mode == 1 ? 0 : 6000;
     Bet_Price = run.mode == 1 ? 0 : 10;
@@ -125,7 +134,7 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
     int games = 0, restarts = 0, touches = 0, backs = 0, steps = 0;
     Play_Area* current = table();
     bool resultSeen = false;
-    while (games < run.games && steps < 20000) {
+    while (games < gamesWanted && steps < 20000 * gamesWanted) {
         ++steps;
         const auto panel = s["open_panel"].get<std::string>();
         const int roll = percent();
@@ -196,11 +205,17 @@ TEST_P(Monkey, PlaysWholeGamesWithoutBreakingTheTable) {
     std::printf(
         "monkey: mode %d, %d games (%d restarts), %d touches, %d back presses, %d steps, %.0f virtual s\n",
         run.mode, games, restarts, touches, backs, steps, engine_->elapsedSeconds());
-    EXPECT_EQ(games, run.games) << "the monkey got stuck after " << steps << " steps";
+    EXPECT_EQ(games, gamesWanted) << "the monkey got stuck after " << steps << " steps";
 }
 
+// Two games in each mode, each its own test so that they run side by side; the seeds give games of
+// 1,700-3,100 steps (seed 203 plays 14,000 before its game ends). Longer runs: FARKLE_MONKEY_GAMES=N
+// plays N games a seed (scripts/soak.sh monkey N).
 INSTANTIATE_TEST_SUITE_P(Modes, Monkey,
-                         ::testing::Values(MonkeyRun{1, 101, 2}, MonkeyRun{2, 202, 2}, MonkeyRun{3, 303, 2}),
-                         [](const auto& p) { return "mode" + std::to_string(p.param.mode); });
+                         ::testing::Values(MonkeyRun{1, 101}, MonkeyRun{1, 102}, MonkeyRun{2, 202},
+                                           MonkeyRun{2, 205}, MonkeyRun{3, 303}, MonkeyRun{3, 304}),
+                         [](const auto& p) {
+                             return "mode" + std::to_string(p.param.mode) + "_seed" + std::to_string(p.param.seed);
+                         });
 
 }  // namespace

@@ -2,17 +2,18 @@
 // same pixels, the state hash and what it leaves out, restarts, and a script's header options.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
+#include "engine/decimal_text.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/session.h"
+#include "hosts/headless/state_dump.h"
 #include "tests/support/temp_directory.h"
 
 namespace {
@@ -96,10 +97,8 @@ TEST(Recorder, DesignPointsMapBackToTheSamePixels) {
         const auto& view = session.engine().view();
         auto throughText = [&](engine::Vec2 pixels) {
             const auto design = designPointOf(view, pixels);
-            float x = 0, y = 0;
-            const auto xText = exactNumber(design.x), yText = exactNumber(design.y);
-            std::from_chars(xText.data(), xText.data() + xText.size(), x);
-            std::from_chars(yText.data(), yText.data() + yText.size(), y);
+            const float x = engine::parseFloat(exactNumber(design.x)).value_or(0.0f);
+            const float y = engine::parseFloat(exactNumber(design.y)).value_or(0.0f);
             return viewPixelsOf(view, {x, y});
         };
         for (int i = 0; i < 500; ++i) {
@@ -170,6 +169,16 @@ TEST(StateHash, FollowsTheSeedTheInputAndTheClock) {
     EXPECT_NE(hashAfter(5, withoutTheMode), base) << "one tap less";
     EXPECT_NE(hashAfter(5, walk.substr(0, walk.rfind("wait 4")) + "wait 3.9833333\n"), base) << "one frame less";
     EXPECT_NE(hashAfter(5, walk + "clock +1\n"), base) << "the clock moved";
+}
+
+// The digest is fixed by the draws alone: every C++ library and processor gives these digests
+// (the engine's text form would not: libstdc++ and libc++ write it differently).
+TEST(StateHash, TheRandomStateIsTheSameDigestOnEveryLibrary) {
+    std::mt19937 random(1);
+    EXPECT_EQ(randomStateDigest(random), "2d7ef60154280e5d");
+    random.discard(1000);
+    EXPECT_EQ(randomStateDigest(random), "de3d229e8071f78b");
+    EXPECT_EQ(randomStateDigest(std::mt19937(2)), "2c5850b9cc8a3851");
 }
 
 TEST(HeadlessRestart, KeepsTheFlushedStoreAndTheWallClockAndStartsTheGameAgain) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "table/scoring_rules.h"
 
 namespace {

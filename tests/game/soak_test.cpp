@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "hosts/headless/options.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scenario.h"

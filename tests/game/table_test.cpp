@@ -124,6 +124,26 @@ TEST_F(Table, PuttingBackTheMiddleDieClosesTheGapAndRescores) {
     EXPECT_EQ(s["Pick_Points"], 150);
 }
 
+// Dimming the bank button stops its pulse where it is: the button keeps the scale it had.
+TEST_F(Table, PuttingBackADieBelowThreeHundredDimsTheBankButtonWhereItsPulseStood) {
+    launch();
+    waitForRound();
+    throwWith({1, 1, 1, 2, 3, 4});
+    keepAll({1, 2, 3});
+    wait(0.1f);
+    auto s = state();
+    ASSERT_EQ(s["Bank_Button"]["opacity"], 255);
+    const float pulsed = s["Bank_Button"]["scale"][0].get<float>();
+    ASSERT_LT(pulsed, 0.99f) << "half-way into the pulse";
+    ASSERT_TRUE(tap("Board_Slot[1][3]"));
+    s = state();
+    EXPECT_EQ(s["Pick_Points"], 200);
+    EXPECT_EQ(s["Bank_Button"]["opacity"], 150);
+    EXPECT_FLOAT_EQ(s["Bank_Button"]["scale"][0].get<float>(), pulsed);
+    wait(0.5f);
+    EXPECT_FLOAT_EQ(state()["Bank_Button"]["scale"][0].get<float>(), pulsed) << "the pulse has stopped";
+}
+
 TEST_F(Table, TheCupRefusesWhileAKeptDieDoesNotScore) {
     launch();
     waitForRound();
@@ -502,6 +522,7 @@ TEST_F(Table, ThePausePanelSwitchesMusicAndSoundTogether) {
 
 TEST_F(Table, RestartFromThePausePanelOpensANewTable) {
     Which_Mode = 3;
+    Bet_Level = 2;
     Goal = 8000;
     launch();
     waitForRound();
@@ -573,6 +594,7 @@ class TableResult : public Table {
 
 TEST_F(TableResult, AScoreEqualToTheGoalWinsAndPaysTheChips) {
     Which_Mode = 3;
+    Bet_Level = 3;
     Goal = 10000;
     Bet_Price = 10;
     Win_Chips = 25;
@@ -588,16 +610,36 @@ TEST_F(TableResult, AScoreEqualToTheGoalWinsAndPaysTheChips) {
     EXPECT_EQ(s["Result_Win_Label"]["text"], "WIN CHIPS: 25");
     EXPECT_FALSE(s["Bank_Button"]["visible"].get<bool>());
 
+    // "PLAY AGAIN" stakes the new table as the level screen's start does: the stake is taken and
+    // the goal and win come from the level's tables (level 3: 10000, ten times the stake).
     auto* first = table();
     ASSERT_TRUE(tap("Result_Button[2]"));
+    EXPECT_EQ(store_->getInt("Chips_Total"), 115);
     wait(1.5f);
     EXPECT_NE(table(), first);
     EXPECT_EQ(state()["Round_No"], 1);
-    EXPECT_EQ(store_->getInt("Chips_Total"), 125) << "a new table on the same stake takes nothing";
+    EXPECT_EQ(Chips_Total, 115);
+    EXPECT_EQ(Win_Chips, 100);
+    EXPECT_EQ(Goal, 10000);
+    EXPECT_EQ(state()["Win_Label"]["text"], "100");
+}
+
+// A win on a balance near the int limit is held there instead of wrapping to nothing.
+TEST_F(TableResult, AWinOnANearlyFullBalanceIsHeldAtTheIntLimit) {
+    Which_Mode = 3;
+    Goal = 10000;
+    Bet_Price = 10;
+    Win_Chips = 100;
+    launch({{"isGameLaunchFirstTime", "true"}, {"Fist_time_User", "true"}, {"Chips_Total", "2147483600"}});
+    playTenBankedRounds();
+    ASSERT_EQ(state()["Popup_Box"]["image"], "Pop_Box_5.png");
+    EXPECT_EQ(store_->getInt("Chips_Total"), 2147483647);
+    EXPECT_EQ(Chips_Total, 2147483647);
 }
 
 TEST_F(TableResult, ALostGamePaysNothing) {
     Which_Mode = 3;
+    Bet_Level = 4;
     Goal = 12000;
     Bet_Price = 10;
     Win_Chips = 300;
@@ -621,6 +663,56 @@ TEST_F(TableResult, ALostGamePaysNothing) {
     wait(1.1f);
     back();
     EXPECT_EQ(state()["open_panel"], "pause");
+
+    // The pause panel's restart is a new staked table: the stake again, and the level's win back
+    // in place of the loss's 0.
+    wait(0.6f);
+    ASSERT_TRUE(tap("Pause_Panel_Button[4]"));
+    wait(1.5f);
+    EXPECT_EQ(state()["Round_No"], 1);
+    EXPECT_EQ(store_->getInt("Chips_Total"), 90);
+    EXPECT_EQ(Win_Chips, 300);
+    EXPECT_EQ(state()["Win_Label"]["text"], "300");
+}
+
+// Without the chips for the stake, "PLAY AGAIN" and restart open the chip shop over the table and
+// take nothing; the result popup and the pause panel are still up when the shop closes.
+TEST_F(TableResult, ANewTableWithoutTheChipsForTheStakeOpensTheChipShop) {
+    Which_Mode = 2;
+    Bet_Level = 1;
+    Goal = 12000;
+    Bet_Price = 10;
+    Win_Chips = 25;
+    launch({{"isGameLaunchFirstTime", "true"}, {"Fist_time_User", "true"}, {"Chips_Total", "5"}});
+    playTenBankedRounds();
+    ASSERT_EQ(state()["open_panel"], "result");
+    auto* first = table();
+    ASSERT_TRUE(tap("Result_Button[2]"));
+    wait(0.2f);
+    auto* scene = engine_->director().runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->children().front()->typeName(), "Shop_Screen");
+    EXPECT_EQ(store_->getInt("Chips_Total"), 5);
+    EXPECT_EQ(Bet_Price, 10);
+    back();
+    wait(1.0f);
+    EXPECT_EQ(table(), first);
+    EXPECT_EQ(state()["open_panel"], "result");
+    EXPECT_EQ(state()["Next_View_Choice"], 0);
+
+    back();
+    wait(1.1f);
+    back();
+    wait(0.6f);
+    ASSERT_EQ(state()["open_panel"], "pause");
+    ASSERT_TRUE(tap("Pause_Panel_Button[4]"));
+    wait(0.2f);
+    EXPECT_EQ(engine_->director().runningScene()->children().front()->typeName(), "Shop_Screen");
+    back();
+    wait(1.5f);
+    EXPECT_EQ(table(), first);
+    EXPECT_EQ(state()["open_panel"], "pause");
+    EXPECT_EQ(store_->getInt("Chips_Total"), 5);
 }
 
 TEST_F(TableResult, AFarkleInTheLastRoundStillEndsTheGame) {

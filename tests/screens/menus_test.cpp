@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/saved_keys.h"
-#include "tests/game/game_fixture.h"
+#include "common/saved_keys.h"
 #include "screens/level_screen.h"
 #include "services/ad_network.h"
 #include "services/ad_plugin.h"
 #include "services/host_bridge.h"
+#include "table/stake.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -161,9 +162,9 @@ TEST(LevelScreenRules, TheKnobAndTheDragRowFollowTheirFormulas) {
     for (const auto& c : cases) {
         EXPECT_EQ(Level_Screen::rowForDrag(c.x, c.level), c.row) << "x " << c.x << " on level " << c.level;
     }
-    EXPECT_EQ(Level_Screen::winFor(10000, 4), 300000);
-    EXPECT_EQ(Level_Screen::winFor(30, 1), 75);
-    EXPECT_EQ(Level_Screen::winFor(25, 1), 62);  // 62.5 in whole chips
+    EXPECT_EQ(winFor(10000, 4), 300000);
+    EXPECT_EQ(winFor(30, 1), 75);
+    EXPECT_EQ(winFor(25, 1), 62);  // 62.5 in whole chips
     EXPECT_EQ(Level_Screen::stakeAt(19, 1), 0);
 }
 
@@ -196,6 +197,29 @@ TEST_F(Menus, TheSpinCountdownRunsOnTheModeScreenAndEndsThere) {
     EXPECT_EQ(store_->getString(saved_key::nextSpinTime), "0");
     EXPECT_FALSE(mode["Spin_Countdown_Panel"]["visible"].get<bool>());
     EXPECT_EQ(mode["Spin_Countdown"]["text"], "");
+}
+
+// Two fingers down in one event: the mode screen, as every other screen, answers the first.
+TEST_F(Menus, TheModeScreenTakesTheFirstTouchOfAMultiTouchEvent) {
+    launchToSplash({});
+    goToModeSelection();
+    wait(1.1f);
+    auto* chips = visibleNamed("Chips_Button");
+    ASSERT_NE(chips, nullptr);
+    const auto size = chips->contentSize();
+    const auto first = chips->convertToWorldSpace({size.width / 2, size.height / 2});
+    const engine::Vec2 second{568, 250};  // the bare background between the mode cards and the grass
+    const auto& view = engine_->view();
+    auto raw = [&](int id, engine::Vec2 p) {
+        engine::RawTouch touch;
+        touch.id = id;
+        touch.pixels = {p.x * view.scaleX(), view.frameSize().height - p.y * view.scaleY()};
+        return touch;
+    };
+    engine_->touchesBegan({raw(0, first), raw(1, second)});
+    engine_->touchesEnded({raw(0, first), raw(1, second)});
+    wait(0.1f);
+    EXPECT_EQ(screen(), "Shop_Screen");
 }
 
 }  // namespace

@@ -178,7 +178,9 @@ TEST_F(AdConfigurationOverHttps, WithoutAnAnswerTheSavedOrdersStay) {
             server = serve(reply, c.untrusted ? stranger : authority);
             address = server->url("");
         }
-        ASSERT_TRUE(startAndAwaitReply(address, /*totalTimeoutMs=*/300));
+        // Long enough for the TLS handshake to finish first under emulation (qemu on a busy machine
+        // needs over 300 ms), so it is the silent server that times out.
+        ASSERT_TRUE(startAndAwaitReply(address, /*totalTimeoutMs=*/1500));
 
         EXPECT_EQ(printedLines, std::vector<std::string>{"Failed"});
         EXPECT_EQ(rewardAdSequence, kSavedReward);

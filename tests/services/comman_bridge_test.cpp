@@ -23,13 +23,14 @@ class CountdownTimers : public ServicesFixture {
     static std::string text(std::int64_t ms) { return std::to_string(ms); }
 };
 
-TEST_F(CountdownTimers, StartingTheRewardTimerSavesDurationThenEndEachFlushedAsDecimalText) {
+// A timer change is one flush: a kill keeps both of its records or neither.
+TEST_F(CountdownTimers, StartingTheRewardTimerSavesDurationAndEndInOneFlushAsDecimalText) {
     const std::int64_t start = now();
     bridge().startRewardAdTimer(nextRewardAdSeconds_value);
     EXPECT_EQ(nextRewardAdSeconds, 10'800'000);
     EXPECT_EQ(nextRewardAdTime, start + 10'800'000);
-    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextRewardAdSeconds=10800000",
-                                                         "nextRewardAdTime=" + text(start + 10'800'000)}));
+    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextRewardAdSeconds=10800000 + nextRewardAdTime=" +
+                                                         text(start + 10'800'000)}));
     EXPECT_FALSE(store_->hasUnflushedWrites());
 }
 
@@ -41,7 +42,8 @@ TEST_F(CountdownTimers, ReducingAnHourAfterTheStartLeavesOneHourFromNowAndTwoHou
     EXPECT_EQ(nextRewardAdTime, now() + kHour);
     EXPECT_EQ(nextRewardAdSeconds, 2 * kHour);
     EXPECT_EQ(store_->flushes,
-              (std::vector<std::string>{"nextRewardAdSeconds=7200000", "nextRewardAdTime=" + text(now() + kHour)}));
+              (std::vector<std::string>{"nextRewardAdSeconds=7200000 + nextRewardAdTime=" +
+                                        text(now() + kHour)}));
 
     // Two more hours off put the end in the past; the caller tests it and stops the timer.
     bridge().reduceRewardAdTimerHours(2);
@@ -76,8 +78,8 @@ TEST_F(CountdownTimers, PausingWithTwentyMinutesLeftKeepsTheEndAndAddingAnHourCo
     EXPECT_FALSE(isSpinTimerStart);
     EXPECT_EQ(nextSpinSeconds, 20 * kMinute);
     EXPECT_EQ(nextSpinTime, end);
-    // The end is written (and flushed) again, with the value it already had.
-    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextSpinSeconds=1200000", ""}));
+    // The end is written again, with the value it already had, in the same flush.
+    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextSpinSeconds=1200000"}));
     EXPECT_EQ(store_->getString("nextSpinTime"), text(end));
 
     clock_->advanceMs(5 * kMinute);  // the wheel is open; the paused countdown still approaches its end
@@ -87,7 +89,8 @@ TEST_F(CountdownTimers, PausingWithTwentyMinutesLeftKeepsTheEndAndAddingAnHourCo
     EXPECT_EQ(nextSpinSeconds, 80 * kMinute);
     EXPECT_EQ(nextSpinTime, now() + 80 * kMinute);
     EXPECT_EQ(store_->flushes,
-              (std::vector<std::string>{"nextSpinSeconds=4800000", "nextSpinTime=" + text(now() + 80 * kMinute)}));
+              (std::vector<std::string>{"nextSpinSeconds=4800000 + nextSpinTime=" +
+                                        text(now() + 80 * kMinute)}));
 }
 
 TEST_F(CountdownTimers, PausingASpinTimerThatIsNotCountingChangesAndWritesNothing) {
@@ -120,7 +123,7 @@ TEST_F(CountdownTimers, ResumeAndStopOfTheSpinTimer) {
     EXPECT_FALSE(isSpinTimerStart);
     EXPECT_EQ(nextSpinSeconds, 0);
     EXPECT_EQ(nextSpinTime, 0);
-    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextSpinSeconds=0", "nextSpinTime=0"}));
+    EXPECT_EQ(store_->flushes, (std::vector<std::string>{"nextSpinSeconds=0 + nextSpinTime=0"}));
 }
 
 TEST_F(CountdownTimers, TheTimersLeaveTheVideoChancesAndTheSpinSwitchAlone) {
@@ -161,7 +164,7 @@ TEST(Conversions, HoursToMillisecondsWrapsAsA32BitProduct) {
 
 TEST(Conversions, CountdownTextsAreHoursMinutesAndSecondsOfAtLeastTwoDigits) {
     struct Case {
-        long ms;
+        std::int64_t ms;
         const char* text;
     };
     const Case cases[] = {
@@ -169,6 +172,9 @@ TEST(Conversions, CountdownTextsAreHoursMinutesAndSecondsOfAtLeastTwoDigits) {
         {60'000, "00:01:00"},     {3'600'000, "01:00:00"},   {3'661'000, "01:01:01"},
         {10'800'000, "03:00:00"}, {10'799'999, "02:59:59"},  {360'000'000, "100:00:00"},
         {-1'500, "00:00:-01"},    {-999, "00:00:00"},        {-3'661'000, "-01:-01:-01"},
+        // Past 2^31 ms (24.8 days), where a 32-bit long would wrap.
+        {2'592'000'000LL, "720:00:00"}, {-2'592'001'000LL, "-720:00:-01"},
+        {9'000'000'000'000LL, "2500000:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(CommanBridge::getSecondsToHoures(c.ms), c.text) << c.ms << " ms";
 }
@@ -184,8 +190,8 @@ TEST_F(DeviceServices, VolumesGoDownAlwaysAndComeBackOnlyWithMusicOnAndAsTheSoun
         bool musicOn, soundOn;
         float musicAfter, effectsAfter;
     };
-    const Case cases[] = {{true, true, 0.1f, 0.5f},
-                          {true, false, 0.1f, 0.001f},
+    const Case cases[] = {{true, true, 0.6f, 0.5f},
+                          {true, false, 0.6f, 0.001f},
                           {false, true, 0.0f, 0.001f},
                           {false, false, 0.0f, 0.001f}};
     for (const auto& c : cases) {
@@ -280,7 +286,7 @@ TEST_F(DeviceServices, TheHostsNativeMethodsReachTheBridgeAndTheMediator) {
     EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.001f);
     native_methods::volumeOn();
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 
     auto& network = mediator();

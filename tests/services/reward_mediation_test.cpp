@@ -54,7 +54,7 @@ TEST_F(RewardMediation, AnUnreadyUnityHandsOverToAnAvailableAdMob) {
     plugin_->calls.clear();
     plugin_->adMobListener->onAdMobReward("rewarded");
     EXPECT_EQ(network_->rewardAdStatus, 1);
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f) << "back to 0.1, not the home screen's 0.6";
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f) << "the one loudness of music that is on";
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f) << "as the sound switch has it";
     plugin_->adMobListener->onAdMobWillDismiss("rewarded");
     plugin_->adMobListener->onAdMobDidDismiss("rewarded");
@@ -76,7 +76,7 @@ TEST_F(RewardMediation, AnAdMobVideoClosedEarlyFailsQuietlyAndTheNextRequestStar
     EXPECT_EQ(plugin_->calls, (Calls{"admob.preload rewarded", "admob.preload rewarded"}));
     EXPECT_TRUE(platform_->alerts.empty()) << "no alert";
     EXPECT_TRUE(host_->calls.empty()) << "no next network";
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f) << "the video is gone: the sound comes back";
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f) << "the video is gone: the sound comes back";
     EXPECT_FLOAT_EQ(audio_->effectVolume(), 0.5f);
 
     plugin_->calls.clear();
@@ -96,7 +96,7 @@ TEST_F(RewardMediation, UnityGrantsTheRewardWhateverTheFinishState) {
         EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.0f);
         plugin_->unityListener->onUnityFinish("rewardedVideo", state);
         EXPECT_EQ(network_->rewardAdStatus, 1);
-        EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+        EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
         network_->rewardAdStatus = -1;  // the screen acted
     }
     EXPECT_TRUE(platform_->alerts.empty());
@@ -119,7 +119,7 @@ TEST_F(RewardMediation, AnEmptyOrderFailsAtOnceWithTheAlert) {
     EXPECT_TRUE(alerted());
     EXPECT_TRUE(plugin_->calls.empty());
     EXPECT_TRUE(host_->calls.empty());
-    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio_->musicVolume(), 0.6f);
 }
 
 TEST_F(RewardMediation, WhenNoNetworkCanShowEachIsTriedOnceInOrderThenTheAlert) {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"

@@ -95,6 +95,8 @@ constexpr Entry kCatalogue[] = {
     {"setting_Home.png"},
     {"setting_Previous.png"},
     {"Level_pop.png"},
+    {"Level_Selected.png"},
+    {"Level_Check.png"},
     {"Level_Coin_%d.png", 1, 4},
     {"Start_Btn.png"},
     {"Bet_Back_penal.png"},
@@ -158,8 +160,9 @@ constexpr Entry kCatalogue[] = {
     {"bottlesound.mp3"},
     {"particle_sparkle.mp3"},
     {"bg_music.mp3"},
-    // The font every label uses.
+    // The font every label uses, and the reward popup's chip count's (a system family by name).
     {"adventpro.ttf"},
+    {"Arial Rounded MT Bold.ttf"},
 };
 
 std::string format(const char* pattern, int first, int second) {

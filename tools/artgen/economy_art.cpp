@@ -75,9 +75,11 @@ void writeLoadingOverlay(AssetWriter& out) {
 
 void writeRewardPopup(AssetWriter& out) {
     {
-        // 560 x 380 at (568, 320); the message is written at (577, 383), the buttons at (570, 215).
-        Canvas canvas(560, 380);
-        drawPanel(canvas, 6, 10, 548, 362, 24, 14, Interior::Velvet, 511);
+        // 560 x 420 at (568, 320): the panel from y 500 down to 118 (its frame's inner edge at 132);
+        // the message is written at (577, 383), the video buttons at (570, 215) and, in the chip
+        // shop, at (568, 193) and (568, 185): the lowest button's bottom edge is at 143.
+        Canvas canvas(560, 420);
+        drawPanel(canvas, 6, 30, 548, 382, 24, 14, Interior::Velvet, 511);
         out.png("EarnCoin_Popup.png", canvas);
     }
     {

@@ -70,7 +70,8 @@ void writeHowToPlay(AssetWriter& out) {
     cairo_rectangle(cr, 516, 74, 2, 346);
     setColor(cr, rgb(150, 100, 50, 0.35));
     cairo_fill(cr);
-    drawText(canvas, "SCORING", 544, 82, headingStyle(24), Align::Left);
+    // Over the names column: further left it would run into the title ribbon's tail.
+    drawText(canvas, "SCORING", 742, 82, headingStyle(24), Align::Left);
     struct Row {
         std::vector<int> faces;
         const char* name;

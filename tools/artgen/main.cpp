@@ -37,11 +37,20 @@
 
 namespace {
 
-// The labels' font: a free condensed bold face, installed under the name the game asks for. The
-// screens place texts such as "SCORE : %d" and "GOAL : %d" side by side at sizes meant for a narrow
-// face; a wide one makes them run into each other.
-constexpr const char* kFontSource = "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf";
-constexpr const char* kFontName = "adventpro.ttf";
+// Every font the game names, installed under that name from a free face of the same kind.
+struct PackedFont {
+    const char* name;
+    const char* source;
+};
+constexpr PackedFont kFonts[] = {
+    // The labels' font: a condensed bold face. The screens place texts such as "SCORE : %d" and
+    // "GOAL : %d" side by side at sizes meant for a narrow face; a wide one makes them run into
+    // each other.
+    {"adventpro.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf"},
+    // The reward popup's chip count asks for the system family "Arial Rounded MT Bold"; the pack
+    // carries a rounded bold sans under the family's name, so every host shows the same face.
+    {"Arial Rounded MT Bold.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+};
 
 // The folder of the 2x images inside the pack; the engine looks there for its high-density set.
 constexpr const char* kHighDensityFolder = "2x";
@@ -92,7 +101,8 @@ void generate(std::vector<Pack>& packs) {
     }
     for (std::thread& worker : workers) worker.join();
     for (Pack& pack : packs) {
-        if (pack.withData) pack.writer->copy(kFontName, kFontSource);
+        if (!pack.withData) continue;
+        for (const PackedFont& font : kFonts) pack.writer->copy(font.name, font.source);
     }
 }
 

@@ -30,7 +30,7 @@ void drawLogo(Canvas& canvas, double cx, double cy, double scale) {
 
 void writeSplash(AssetWriter& out) {
     Canvas canvas(kViewWidth, kViewHeight);
-    paintTableBackdrop(canvas, palette::kFelt, 101);
+    paintEdgelessBackdrop(canvas, palette::kFelt, 101);
     drawRays(canvas, 568, 250, 520, 24, rgb(255, 230, 140, 0.22));
     drawLogo(canvas, 568, 250, 1.0);
     out.png("SP_Bg.png", canvas);
@@ -76,15 +76,17 @@ void writeSplash(AssetWriter& out) {
     }
 }
 
+// Scaled to cover the view: no frame at its edges, and its decoration stays inside the middle that
+// every screen shape shows.
 void writeHomeBackground(AssetWriter& out) {
     Canvas canvas(kViewWidth, kViewHeight);
-    paintTableBackdrop(canvas, palette::kFelt, 111);
+    paintEdgelessBackdrop(canvas, palette::kFelt, 111);
     drawRays(canvas, 560, 120, 640, 28, rgb(255, 236, 160, 0.12));
     // Decoration away from the buttons (y 100-215) and the title (top): dice and chips at the sides.
-    drawTiltedDie(canvas, 170, 300, 96, 6, -0.25);
-    drawTiltedDie(canvas, 262, 372, 70, 2, 0.4);
-    drawTiltedDie(canvas, 968, 292, 96, 3, 0.3);
-    drawTiltedDie(canvas, 880, 364, 70, 4, -0.3);
+    drawTiltedDie(canvas, 228, 300, 90, 6, -0.25);
+    drawTiltedDie(canvas, 318, 382, 66, 2, 0.4);
+    drawTiltedDie(canvas, 908, 292, 90, 3, 0.3);
+    drawTiltedDie(canvas, 818, 374, 66, 4, -0.3);
     drawChip(canvas, 420, 330, 34, palette::kRed);
     drawChip(canvas, 700, 340, 30, palette::kBlue);
     drawChip(canvas, 760, 300, 26, rgb(40, 40, 46));
@@ -171,18 +173,20 @@ void writeHomeButtons(AssetWriter& out) {
 }
 
 void writeCoinHeap(AssetWriter& out) {
-    // Centred at (568, 70): the middle stays low so the play button above it stays clear.
+    // Centred at (568, 70) and scaled like the background, so a 4:3 tablet shows only columns 141
+    // to 995 and loses the lowest rows: the two piles stand inside that, their lowest pieces'
+    // middles above row 130. The middle stays low so the play button above it stays clear.
     Canvas canvas(kViewWidth, 150);
     struct Piece {
         double x, y, r;
         int kind;  // 0 gold coin, 1 silver coin, 2-4 chips
     };
     const Piece pieces[] = {
-        {40, 118, 30, 0},   {96, 124, 28, 2},  {150, 110, 32, 0}, {70, 86, 30, 0},   {128, 78, 28, 3},
-        {190, 128, 28, 1},  {236, 132, 26, 0}, {110, 44, 28, 0},  {176, 90, 26, 4},  {30, 60, 26, 1},
-        {330, 138, 22, 0},  {470, 142, 20, 2}, {640, 140, 20, 0}, {800, 138, 22, 1}, {1096, 118, 30, 0},
-        {1040, 124, 28, 3}, {986, 110, 32, 0}, {1066, 86, 30, 0}, {1008, 78, 28, 2}, {946, 128, 28, 1},
-        {900, 132, 26, 0},  {1026, 44, 28, 0}, {960, 90, 26, 4},  {1106, 60, 26, 1},
+        {172, 112, 26, 0}, {212, 120, 24, 2}, {252, 108, 27, 0}, {190, 82, 25, 0},  {236, 76, 24, 3},
+        {286, 122, 23, 1}, {170, 60, 22, 1},  {222, 46, 24, 0},  {272, 86, 22, 4},  {330, 128, 20, 0},
+        {470, 130, 18, 2}, {640, 128, 18, 0}, {800, 128, 20, 1}, {964, 112, 26, 0}, {924, 120, 24, 3},
+        {884, 108, 27, 0}, {946, 82, 25, 0},  {900, 76, 24, 2},  {850, 122, 23, 1}, {966, 60, 22, 1},
+        {914, 46, 24, 0},  {864, 86, 22, 4},
     };
     const Rgba chipColors[] = {palette::kRed, palette::kBlue, palette::kGreen};
     for (const Piece& piece : pieces) {

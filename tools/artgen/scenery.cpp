@@ -21,6 +21,12 @@ void paintTableBackdrop(Canvas& canvas, Rgba felt, std::uint32_t seed) {
     cairo_new_path(cr);
 }
 
+void paintEdgelessBackdrop(Canvas& canvas, Rgba felt, std::uint32_t seed) {
+    const auto whole = [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); };
+    paintFelt(canvas, whole, felt, seed);
+    innerShadow(canvas, whole, 60, rgb(0, 0, 0, 0.6));
+}
+
 void drawRays(Canvas& canvas, double cx, double cy, double radius, int count, Rgba color, double turn) {
     cairo_t* cr = canvas.cr();
     const double pi = std::numbers::pi;

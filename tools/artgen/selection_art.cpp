@@ -4,6 +4,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tools/artgen/generators.h"
 #include "tools/artgen/icons.h"
@@ -72,9 +73,19 @@ void writeGrassStrips(AssetWriter& out) {
     {
         // At (568, 562): a wooden beam across the top of the view (image rows 0-82) with grass hanging
         // from it; the mode signs hang from the beam.
+        // The strip is scaled by the background's scale, which grows it downwards on wide screens
+        // while the signs keep their size: the grass hangs only beside the signs' panels (x 45-345,
+        // 405-705 and 765-1065, which scale with the view as the signs' places do), so it never
+        // covers a sign's top.
         Canvas canvas(kViewWidth, 160);
         cairo_t* cr = canvas.cr();
+        cairo_save(cr);
+        for (const auto& [left, right] : {std::pair{0, 45}, {345, 405}, {705, 765}, {1065, kViewWidth}}) {
+            cairo_rectangle(cr, left, 0, right - left, 160);
+        }
+        cairo_clip(cr);
         drawGrass(canvas, 76, 40, 1, 301);
+        cairo_restore(cr);
         const auto beam = [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, 82); };
         softShadow(canvas, beam, 8, 0, 6, rgb(0, 0, 0, 0.5));
         paintWood(canvas, beam, 0, 0, kViewWidth, 82, palette::kWood, 302);
@@ -140,17 +151,20 @@ void writeModeSign(AssetWriter& out, int mode) {
     out.png("Mode_Level_" + std::to_string(mode) + "_1.png", canvas);
 }
 
-// A dark counter plate with a well for the number the screen writes at numberX (no well for width 0).
-void drawCounterPlate(Canvas& canvas, double numberX, double wellWidth) {
+// A dark counter plate with a well for the number the screen writes at numberX (no well for width 0),
+// the well `wellInset` inside the image's top and bottom edges.
+void drawCounterPlate(Canvas& canvas, double numberX, double wellWidth, double plateInset = 4,
+                      double wellInset = 12) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width(), h = canvas.height();
-    const auto plate = [=](cairo_t* c) { roundedRect(c, 2, 4, w - 4, h - 8, (h - 8) / 2); };
+    const double plateHeight = h - 2 * plateInset, wellHeight = h - 2 * wellInset;
+    const auto plate = [=](cairo_t* c) { roundedRect(c, 2, plateInset, w - 4, plateHeight, plateHeight / 2); };
     softShadow(canvas, plate, 4, 0, 2, rgb(0, 0, 0, 0.5));
     plate(cr);
-    fillWith(cr, linearGradient(0, 4, 0, h - 4, {{0, rgb(96, 56, 28)}, {1, rgb(48, 26, 12)}}));
-    goldRim(cr, 4, h - 4, 2.5);
+    fillWith(cr, linearGradient(0, plateInset, 0, h - plateInset, {{0, rgb(96, 56, 28)}, {1, rgb(48, 26, 12)}}));
+    goldRim(cr, plateInset, h - plateInset, 2.5);
     cairo_new_path(cr);
-    if (wellWidth > 0) drawWell(canvas, numberX - wellWidth / 2, 12, wellWidth, h - 24, (h - 24) / 2);
+    if (wellWidth > 0) drawWell(canvas, numberX - wellWidth / 2, wellInset, wellWidth, wellHeight, wellHeight / 2);
 }
 
 void writeCounters(AssetWriter& out) {
@@ -169,9 +183,10 @@ void writeCounters(AssetWriter& out) {
     }
     {
         // Chips at (215, 605): the turning chip icon over the left end, the count in the middle,
-        // the buy button over the right end.
-        Canvas canvas(240, 60);
-        drawCounterPlate(canvas, 120, 120);
+        // the buy button over the right end. The screens write the count at the middle, or (the
+        // power packs) at (110, 20): 40 high, the well holds both.
+        Canvas canvas(240, 40);
+        drawCounterPlate(canvas, 115, 130, 3, 7);
         out.png("Mode_Chips_Penal.png", canvas);
     }
     for (const char* name : {"Booster_Btn.png", "Mode_Chips_Btn.png"}) {
@@ -238,9 +253,12 @@ void writeSpinButton(AssetWriter& out) {
         out.png("Level_Spiner_Front.png", canvas);
     }
     {
-        Canvas canvas(170, 40);
+        // At (977, 50), the countdown written 10 left of its middle ("00:59:59" is about 100 wide).
+        // Both places are mapped to the view, so on wider screens the panel moves right of the
+        // button (42 points apart at 16:9, 49 at 21:9): 150 wide, it stays inside the button.
+        Canvas canvas(150, 40);
         cairo_t* cr = canvas.cr();
-        roundedRect(cr, 2, 2, 166, 36, 18);
+        roundedRect(cr, 2, 2, 146, 36, 18);
         fillWith(cr, linearGradient(0, 2, 0, 38, {{0, palette::kCream}, {1, palette::kParchment}}));
         goldRim(cr, 2, 38, 2);
         out.png("Level_Spiner_Panel.png", canvas);
@@ -313,6 +331,41 @@ void writeLevelScreenParts(AssetWriter& out) {
         cairo_fill(cr);
         out.png("Level_pop.png", canvas);
     }
+    {
+        // The selected box's mark, behind the box and centred on it: a bright gold ring with a glow
+        // that stands out round the box's edge, told by its shape as well as its colour.
+        Canvas canvas(300, 255);
+        cairo_t* cr = canvas.cr();
+        const auto ring = [](cairo_t* c) { roundedRect(c, 12, 12, 276, 231, 28); };
+        glow(canvas, ring, 10, rgb(255, 210, 60, 0.9));
+        ring(cr);
+        setColor(cr, rgb(255, 236, 140));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        out.png("Level_Selected.png", canvas);
+    }
+    {
+        // On the selected box's top right corner: a green badge with a white tick.
+        Canvas canvas(52, 52);
+        cairo_t* cr = canvas.cr();
+        const auto badge = [](cairo_t* c) { circle(c, 26, 26, 21); };
+        softShadow(canvas, badge, 3, 0, 2, rgb(0, 0, 0, 0.5));
+        badge(cr);
+        fillWith(cr, radialGradient(22, 20, 0, 26, {{0, rgb(110, 210, 100)}, {1, rgb(24, 120, 44)}}));
+        cairo_new_path(cr);
+        badge(cr);
+        goldRim(cr, 5, 47, 2.5);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 15, 27);
+        cairo_line_to(cr, 23, 35);
+        cairo_line_to(cr, 38, 18);
+        setColor(cr, palette::kWhite);
+        cairo_set_line_width(cr, 5.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        out.png("Level_Check.png", canvas);
+    }
     const Rgba coinColors[] = {palette::kGreen, palette::kBlue, palette::kRed, rgb(40, 40, 46)};
     for (int level = 1; level <= 4; ++level) {
         Canvas canvas(64, 64);
@@ -328,15 +381,16 @@ void writeLevelScreenParts(AssetWriter& out) {
         out.png("Start_Btn.png", canvas);
     }
     {
-        // At (550, 120): the knob slides along the groove from x 370 to 730 (image 50 to 410).
+        // At (550, 120): the knob slides along the groove from x 370 to 730 (image 50 to 410). One
+        // tick a stake step, where the knob stands for each of level 1's 18 rows (20 apart).
         Canvas canvas(460, 56);
         cairo_t* cr = canvas.cr();
         drawCounterPlate(canvas, 230, 0);
         roundedRect(cr, 46, 22, 368, 12, 6);
         setColor(cr, rgb(20, 10, 4));
         cairo_fill(cr);
-        for (int i = 0; i <= 8; ++i) {
-            cairo_rectangle(cr, 50 + i * 45 - 1, 38, 2, 6);
+        for (int row = 1; row <= 18; ++row) {
+            cairo_rectangle(cr, 50 + (row - 1) * 20 - 1, 38, 2, 6);
         }
         setColor(cr, rgb(255, 220, 150, 0.6));
         cairo_fill(cr);

@@ -25,13 +25,14 @@ void drawRowPlate(Canvas& canvas, double radius) {
 
 void writePowerPacks(AssetWriter& out) {
     {
-        // 880 x 500 at (568, 320): pack rows at x 367 (image 239), y 431 ... 127; the close button
-        // at (981, 520), image (853, 50).
-        Canvas board(880, 500);
-        drawTitledPanel(board, 8, 22, 864, 470, "POWER PACKS", Interior::Felt, rgb(126, 64, 178), 601);
+        // 880 x 540 at (568, 320): pack rows at x 367 (image 239), y 431 ... 127 (the last one's
+        // bottom at y 93, above the frame's inner edge at 82); the close button at (981, 520),
+        // image (853, 70).
+        Canvas board(880, 540);
+        drawTitledPanel(board, 8, 42, 864, 482, "POWER PACKS", Interior::Felt, rgb(126, 64, 178), 601);
         out.png("Power_Pack_Bg.png", board);
     }
-    const char* names[] = {"STARTER", "HANDY", "STRONG", "MIGHTY", "BEST VALUE"};
+    const char* names[] = {"STARTER", "HANDY", "STRONG", "MIGHTY", "MEGA"};
     for (int pack = 1; pack <= 5; ++pack) {
         // The count ("3X") is written at (155, 36), right of the power badge, which grows with the pack.
         Canvas panel(420, 68);
@@ -53,11 +54,16 @@ void writePowerPacks(AssetWriter& out) {
 
 void writeChipShop(AssetWriter& out) {
     {
-        // 1000 x 540 at (568, 320): the free-chips row at y 455 (image 135), the close button at
-        // (1047, 554), image (979, 36). Under the row, how the free chips work.
+        // 1000 x 540 at (568, 320): the free-chips row at y 455 (image 135, its top at 488), the
+        // close button at (1047, 554), image (979, 36). Under the row, how the free chips work.
+        // The title ribbon hangs inside the top frame (y 507 to 549) rather than across it: the
+        // reward popup writes the chip balance at y 580 above the board's middle.
         Canvas board(1000, 540);
-        drawTitledPanel(board, 8, 22, 984, 510, "CHIP SHOP", Interior::Felt, rgb(200, 60, 40), 611);
+        drawPanel(board, 8, 22, 984, 510, 22, 16, Interior::Felt, 611);
         cairo_t* cr = board.cr();
+        const TextStyle title = fitted(cr, "CHIP SHOP", goldTitle(30), 540);
+        drawRibbon(board, 500, 62, textWidth(cr, "CHIP SHOP", title) + 70, 42, rgb(200, 60, 40));
+        drawText(board, "CHIP SHOP", 500, 60, title);
         roundedRect(cr, 60, 210, 880, 290, 24);
         setColor(cr, rgb(0, 30, 12, 0.35));
         cairo_fill(cr);

@@ -29,16 +29,18 @@ constexpr double kScoreRowWidth = 232, kScoreRowHeight = 34;
 
 void drawScoreSide(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
-    const auto side = [](cairo_t* c) { roundedRect(c, 8, 8, 264, 624, 16); };
+    // To x 264, so that the felt can start at 270: the powers stand at x 300 with a radius of 25
+    // and must sit inside the felt's rim, not across it.
+    const auto side = [](cairo_t* c) { roundedRect(c, 8, 8, 256, 624, 16); };
     softShadow(canvas, side, 8, 3, 0, rgb(0, 0, 0, 0.6));
-    paintWood(canvas, side, 8, 8, 264, 624, palette::kWood, 11, true);
+    paintWood(canvas, side, 8, 8, 256, 624, palette::kWood, 11, true);
     side(cr);
     goldRim(cr, 8, 632, 3);
     cairo_new_path(cr);
 
     // The sheet: a dark leather inset holding the ten round rows.
     const double sheetTop = imageY(490), sheetBottom = imageY(112);
-    const auto sheet = [=](cairo_t* c) { roundedRect(c, 14, sheetTop, 252, sheetBottom - sheetTop, 10); };
+    const auto sheet = [=](cairo_t* c) { roundedRect(c, 14, sheetTop, 244, sheetBottom - sheetTop, 10); };
     sheet(cr);
     fillWith(cr, linearGradient(0, sheetTop, 0, sheetBottom, {{0, rgb(40, 26, 18)}, {1, rgb(22, 14, 9)}}));
     cairo_new_path(cr);
@@ -65,7 +67,7 @@ void drawScoreSide(Canvas& canvas) {
 
     // The game total under the sheet.
     const double plateCy = imageY(46);
-    drawWell(canvas, 16, plateCy - 24, 248, 48, 12);
+    drawWell(canvas, 16, plateCy - 24, 240, 48, 12);
     TextStyle caption = inkText(12);
     caption.fill = rgb(255, 214, 120, 0.85);
     drawText(canvas, "TOTAL", 44, plateCy, caption);
@@ -73,7 +75,7 @@ void drawScoreSide(Canvas& canvas) {
 
 void drawFeltArea(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
-    const double x = 280, y = 8, w = kViewWidth - 288, h = kViewHeight - 16;
+    const double x = 270, y = 8, w = kViewWidth - 278, h = kViewHeight - 16;
     const auto felt = [=](cairo_t* c) { roundedRect(c, x, y, w, h, 20); };
     paintFelt(canvas, felt, palette::kFelt, 21);
     innerShadow(canvas, felt, 18, rgb(0, 0, 0, 0.7));
@@ -106,7 +108,7 @@ void drawFeltArea(Canvas& canvas) {
 
     // The band across the top that holds the powers, their count, the mode and the help button.
     const double bandTop = imageY(602), bandBottom = imageY(538);
-    roundedRect(cr, 290, bandTop, 594, bandBottom - bandTop, 14);
+    roundedRect(cr, 280, bandTop, 604, bandBottom - bandTop, 14);
     setColor(cr, rgb(0, 20, 8, 0.32));
     cairo_fill_preserve(cr);
     setColor(cr, rgb(255, 220, 140, 0.25));

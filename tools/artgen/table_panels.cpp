@@ -218,13 +218,16 @@ void writeFarklePanel(AssetWriter& out) {
 }
 
 void writeJokerPanel(AssetWriter& out) {
-    // 560 x 320 at (568, 320): the six face buttons are on the row 160 below the top.
-    Canvas canvas(560, 320);
-    drawTitledPanel(canvas, 8, 14, 544, 298, "JOKER", Interior::Felt, rgb(126, 64, 178), 81);
-    drawText(canvas, "Choose your joker face", 280, 94, outlinedWhite(24));
+    // 610 x 320 at (568, 320): the six 48-point face buttons stand on the row 160 below the top,
+    // from x 460 in steps of 53, so the row's middle is at 592. The panel is drawn about that
+    // middle (49 to the right in a wider picture), so the faces sit in its centre.
+    constexpr double kRowMiddle = 329;
+    Canvas canvas(610, 320);
+    drawTitledPanel(canvas, kRowMiddle - 272, 14, 544, 298, "JOKER", Interior::Felt, rgb(126, 64, 178), 81);
+    drawText(canvas, "Choose your joker face", kRowMiddle, 94, outlinedWhite(24));
     TextStyle hint = outlinedWhite(17);
     hint.fill = rgb(220, 255, 225);
-    drawText(canvas, "The joker die becomes the face you pick.", 280, 236, hint);
+    drawText(canvas, "The joker die becomes the face you pick.", kRowMiddle, 236, hint);
     out.png("Joker_penal.png", canvas);
 }
 

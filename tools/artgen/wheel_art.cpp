@@ -223,21 +223,17 @@ void writePointerAndButton(AssetWriter& out) {
 
 void writeBackdropAndTitle(AssetWriter& out) {
     {
+        // Scaled to cover the view, like the home background: velvet to the edges, no frame there.
         Canvas canvas(kViewWidth, kViewHeight);
-        paintWood(
-            canvas, [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); }, 0, 0, kViewWidth,
-            kViewHeight, palette::kWoodDark, 711);
         cairo_t* cr = canvas.cr();
-        const auto inside = [](cairo_t* c) { roundedRect(c, 14, 14, kViewWidth - 28, kViewHeight - 28, 26); };
-        inside(cr);
+        const auto whole = [](cairo_t* c) { cairo_rectangle(c, 0, 0, kViewWidth, kViewHeight); };
+        whole(cr);
         fillWith(cr, radialGradient(568, 300, 0, 700,
                                     {{0, rgb(176, 44, 64)}, {0.6, palette::kVelvet}, {1, rgb(50, 6, 18)}}));
         cairo_new_path(cr);
         addGrain(canvas.surface(), 0.04, 712);
         drawRays(canvas, 300, 320, 700, 24, rgb(255, 210, 120, 0.12));
-        innerShadow(canvas, inside, 30, rgb(0, 0, 0, 0.75));
-        inside(cr);
-        goldRim(cr, 14, kViewHeight - 14, 3);
+        innerShadow(canvas, whole, 60, rgb(0, 0, 0, 0.6));
         out.png("Daily_Reword_Bg_2.png", canvas);
     }
     {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Compiles one variant of the test host with the test driver and runs it on the desktop JVM with
 # libfarkle.so loaded. Fails (never skips) when javac or java is missing.
-# Usage: run_jvm_test.sh JAVAC JAVA VARIANT TEST_ROOT LIBRARY_DIR ASSET_DIR [ASAN_RUNTIME ASAN_OPTIONS]
+# Usage: run_jvm_test.sh JAVAC JAVA VARIANT TEST_ROOT LIBRARY_DIR ASSET_DIR JAVA_HOST_DIR [ASAN_RUNTIME ASAN_OPTIONS]
 set -euo pipefail
 
-javac_bin=$1 java_bin=$2 variant=$3 root=$4 library_dir=$5 assets=$6
-asan_runtime=${7:-} asan_options=${8:-}
+javac_bin=$1 java_bin=$2 variant=$3 root=$4 library_dir=$5 assets=$6 java_host=$7
+asan_runtime=${8:-} asan_options=${9:-}
 
 for tool in "$javac_bin" "$java_bin"; do
   if [ -z "$tool" ] || [ ! -x "$tool" ]; then
@@ -20,7 +20,10 @@ work=$root/$variant/work
 log=$root/$variant/library.log
 rm -rf "$classes" "$work"
 mkdir -p "$classes" "$work"
-"$javac_bin" -encoding UTF-8 -d "$classes" -Xlint:all -Werror "$root/HostLibraryTest.java" $(find "$root/$variant/src" -name '*.java')
+# The Java host's plain-Java bridge (AdNetworks) comes along: the test host routes the ad plug-in
+# through it, as the activity does.
+"$javac_bin" -encoding UTF-8 -d "$classes" -Xlint:all -Werror "$root/HostLibraryTest.java" \
+  $(find "$root/$variant/src" -name '*.java') "$java_host/com/vorlaxi/game/AdNetworks.java"
 
 # Java spells file names in the locale's encoding: UTF-8, whatever the caller's locale.
 environment=(LC_ALL=C.UTF-8)

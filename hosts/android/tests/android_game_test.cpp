@@ -28,7 +28,9 @@ class AndroidGameTest : public ::testing::Test {
 
     std::unique_ptr<AndroidGame> start() {
         AndroidStart settings{(folder_ / "store.json").string(), FARKLE_ASSET_DIR, kWidth, kHeight};
-        return AndroidGame::start(settings, std::make_unique<engine::RecordingPlatform>());
+        AndroidHost host;
+        host.platform = std::make_unique<engine::RecordingPlatform>();
+        return AndroidGame::start(settings, std::move(host));
     }
 
     static engine::Image frameOf(AndroidGame& game) {
@@ -80,7 +82,9 @@ TEST_F(AndroidGameTest, AGlContextGivesGles2AndANewContextKeepsThePicture) {
 
 TEST_F(AndroidGameTest, AnUnusableSurfaceDoesNotStart) {
     AndroidStart settings{(folder_ / "store.json").string(), FARKLE_ASSET_DIR, 0, 640};
-    EXPECT_FALSE(AndroidGame::start(settings, std::make_unique<engine::RecordingPlatform>()));
+    AndroidHost host;
+    host.platform = std::make_unique<engine::RecordingPlatform>();
+    EXPECT_FALSE(AndroidGame::start(settings, std::move(host)));
 }
 
 TEST(SurfaceToFramePixels, MapsThroughTheCentredFit) {

@@ -5,6 +5,7 @@ import android.app.AlertDialog;
 import android.content.Context;
 import android.content.Intent;
 import android.net.ConnectivityManager;
+import android.net.Network;
 import android.net.NetworkCapabilities;
 import android.net.Uri;
 import android.opengl.GLSurfaceView;
@@ -14,31 +15,38 @@ import android.view.MotionEvent;
 import android.widget.Toast;
 
 import java.io.File;
+import java.io.IOException;
 
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 
-// The Android host of libfarkle.so. The game runs on the GLSurfaceView's render thread: every call
-// into the library is made there (input through queueEvent), and the library calls the static
-// methods below on that thread, so whatever touches the UI moves to the UI thread.
+// The Android host of libfarkle.so. The game runs on the GLSurfaceView's render thread, which starts
+// it and draws its frames; every other native may be called from any thread (the library runs the
+// calls that change the game on its own thread at the start of the next frame, in order), so input
+// and lifecycle calls are made straight from the UI thread. The library calls the static methods
+// below on the render thread, so whatever touches the UI moves to the UI thread.
 //
-// The assets are expected unpacked in the app's files folder ("assets"), as the engine reads files
-// by path. The AppLovin and StartApp SDKs are not part of this build: their two methods answer false,
-// and the game moves on to the next network.
+// The assets are read from the APK (assets/, stored uncompressed so that sounds open as file
+// descriptors). AdMob and Unity Ads are reached through AdNetworks, which a build with their SDKs
+// fills; AppLovin and StartApp are not part of this build: their two methods answer false, and the
+// game moves on to the next network.
 public class FarkleActivity extends Activity {
     static {
         System.loadLibrary("farkle");
     }
 
-    private static FarkleActivity current;
+    private static volatile FarkleActivity current;
+    private static volatile PackageAssets assets;
+    private static volatile GameSound sound;
     private GLSurfaceView view;
 
     @Override
     protected void onCreate(Bundle saved) {
         super.onCreate(saved);
         current = this;
+        if (assets == null) assets = new PackageAssets(getApplicationContext().getAssets());
+        if (sound == null) sound = new GameSound(getApplicationContext().getAssets());
         final String store = new File(getFilesDir(), "farkle-store.json").getPath();
-        final String assets = new File(getFilesDir(), "assets").getPath();
         view = new GLSurfaceView(this);
         view.setEGLContextClientVersion(2);
         view.setEGLConfigChooser(8, 8, 8, 8, 24, 8);
@@ -59,7 +67,7 @@ public class FarkleActivity extends Activity {
                 if (newSurface) {
                     newSurface = false;
                     last = System.nanoTime();
-                    nativeStart(store, assets, width, height);
+                    nativeStart(store, "", width, height);  // "": the assets come through readAsset
                 } else {
                     nativeSurfaceChanged(width, height);
                 }
@@ -78,15 +86,19 @@ public class FarkleActivity extends Activity {
     @Override
     protected void onPause() {
         super.onPause();
-        view.queueEvent(FarkleActivity::nativePause);
+        nativePause();
+        // The render thread stops drawing below: it hears the pause first.
+        view.queueEvent(FarkleActivity::nativeRunPending);
         view.onPause();
+        sound.pause();
     }
 
     @Override
     protected void onResume() {
         super.onResume();
         view.onResume();
-        view.queueEvent(FarkleActivity::nativeResume);
+        nativeResume();
+        sound.resume();
     }
 
     @Override
@@ -101,15 +113,15 @@ public class FarkleActivity extends Activity {
             switch (action) {
                 case MotionEvent.ACTION_DOWN:
                 case MotionEvent.ACTION_POINTER_DOWN:
-                    view.queueEvent(() -> nativeTouchBegan(id, x, y));
+                    nativeTouchBegan(id, x, y);
                     break;
                 case MotionEvent.ACTION_MOVE:
-                    view.queueEvent(() -> nativeTouchMoved(id, x, y));
+                    nativeTouchMoved(id, x, y);
                     break;
                 case MotionEvent.ACTION_UP:
                 case MotionEvent.ACTION_POINTER_UP:
                 case MotionEvent.ACTION_CANCEL:
-                    view.queueEvent(() -> nativeTouchEnded(id, x, y));
+                    nativeTouchEnded(id, x, y);
                     break;
                 default:
                     break;
@@ -121,7 +133,7 @@ public class FarkleActivity extends Activity {
     @Override
     public boolean onKeyUp(int keyCode, KeyEvent event) {
         if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyUp(keyCode, event);
-        view.queueEvent(FarkleActivity::nativeBackKey);
+        nativeBackKey();
         return true;
     }
 
@@ -129,21 +141,24 @@ public class FarkleActivity extends Activity {
 
     public static boolean isConnected() {
         ConnectivityManager manager = (ConnectivityManager) current.getSystemService(Context.CONNECTIVITY_SERVICE);
-        if (manager == null || manager.getActiveNetwork() == null) return false;
-        NetworkCapabilities abilities = manager.getNetworkCapabilities(manager.getActiveNetwork());
+        Network network = manager == null ? null : manager.getActiveNetwork();
+        if (network == null) return false;
+        NetworkCapabilities abilities = manager.getNetworkCapabilities(network);
         return abilities != null && abilities.hasCapability(NetworkCapabilities.NET_CAPABILITY_INTERNET);
     }
 
     public static void showNetworkErrorMessage() {
-        current.runOnUiThread(() -> Toast.makeText(current, "No internet connection. Please connect and try again.",
-                                                   Toast.LENGTH_LONG).show());
+        final FarkleActivity activity = current;
+        activity.runOnUiThread(() -> Toast.makeText(activity, "No internet connection. Please connect and try again.",
+                                                    Toast.LENGTH_LONG).show());
     }
 
     public static void showExitPop() {
-        current.runOnUiThread(() -> new AlertDialog.Builder(current)
+        final FarkleActivity activity = current;
+        activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
                 .setTitle("Exit")
                 .setMessage("Do you want to quit the game?")
-                .setPositiveButton("Yes", (dialog, which) -> current.finish())
+                .setPositiveButton("Yes", (dialog, which) -> activity.finish())
                 .setNegativeButton("No", null)
                 .show());
     }
@@ -157,12 +172,81 @@ public class FarkleActivity extends Activity {
     }
 
     public static void openLink(String url) {
-        current.runOnUiThread(() -> current.startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url))));
+        final FarkleActivity activity = current;
+        activity.runOnUiThread(() -> activity.startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url))));
     }
 
     public static void showAlert(String title, String message) {
-        current.runOnUiThread(() -> new AlertDialog.Builder(current)
+        final FarkleActivity activity = current;
+        activity.runOnUiThread(() -> new AlertDialog.Builder(activity)
                 .setTitle(title).setMessage(message).setPositiveButton("OK", null).show());
+    }
+
+    // Sound.
+    public static void playEffect(String asset, float volume) {
+        sound.playEffect(asset, volume);
+    }
+
+    public static void stopAllEffects() {
+        sound.stopAllEffects();
+    }
+
+    public static void playMusic(String asset, boolean loop, float volume) {
+        sound.playMusic(asset, loop, volume);
+    }
+
+    public static void stopMusic() {
+        sound.stopMusic();
+    }
+
+    public static void setMusicVolume(float volume) {
+        sound.setMusicVolume(volume);
+    }
+
+    // The asset pack.
+    public static boolean assetExists(String name) {
+        return assets.exists(name);
+    }
+
+    public static byte[] readAsset(String name) throws IOException {
+        return assets.read(name);
+    }
+
+    // The ad plug-in.
+    public static void adMobInitialise() {
+        AdNetworks.adMob().initialise();
+    }
+
+    public static void unityInitialise() {
+        AdNetworks.unity().initialise();
+    }
+
+    public static void adMobSetListener() {
+        AdNetworks.adMob().listen();
+    }
+
+    public static void unitySetListener() {
+        AdNetworks.unity().listen();
+    }
+
+    public static void adMobPreload(String placement) {
+        AdNetworks.adMob().preload(placement);
+    }
+
+    public static boolean adMobIsAvailable(String placement) {
+        return AdNetworks.adMob().isAvailable(placement);
+    }
+
+    public static void adMobShow(String placement) {
+        AdNetworks.adMob().show(placement);
+    }
+
+    public static boolean unityIsReady(String placement) {
+        return AdNetworks.unity().isAvailable(placement);
+    }
+
+    public static void unityShow(String placement) {
+        AdNetworks.unity().show(placement);
     }
 
     // ---- the library ---------------------------------------------------------------------------------
@@ -175,9 +259,16 @@ public class FarkleActivity extends Activity {
     public static native String initScaleVal();
     public static native String initStartApp();
 
+    public static native void adMobRewardCallback(String placement);
+    public static native void adMobWillDismissCallback(String placement);
+    public static native void adMobDidDismissCallback(String placement);
+    public static native void unityReadyCallback(String placement);
+    public static native void unityFinishCallback(String placement, int state);
+
     static native void nativeStart(String storePath, String assetRoot, int width, int height);
     static native void nativeSurfaceChanged(int width, int height);
     static native void nativeDrawFrame(float seconds);
+    static native void nativeRunPending();
     static native void nativeTouchBegan(int id, float x, float y);
     static native void nativeTouchMoved(int id, float x, float y);
     static native void nativeTouchEnded(int id, float x, float y);

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "economy/screen_layer.h"
 #include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/json.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
-#include "table/node_names.h"
+#include "screen_base/node_names.h"
+#include "screen_base/screen_layer.h"
 
 namespace screens {
 

@@ -1,6 +1,6 @@
-#include "screens/screen_nodes.h"
+#include "screen_base/screen_nodes.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 

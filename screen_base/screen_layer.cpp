@@ -1,6 +1,6 @@
-#include "economy/screen_layer.h"
+#include "screen_base/screen_layer.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -94,7 +94,7 @@ void ScreenLayer::setTouche(float elapsed) {
 void ScreenLayer::addListeners() {
     auto touch = std::make_unique<engine::TouchListener>();
     touch->onTouchesBegan = [this](const std::vector<engine::Touch>& touches) {
-        if (!touches.empty()) onTouchDown(touches.back().location);
+        if (!touches.empty()) onTouchDown(touches.front().location);
     };
     Touch_Listener = addTouchListener(std::move(touch));
     auto key = std::make_unique<engine::KeyListener>();

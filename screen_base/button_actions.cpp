@@ -1,4 +1,4 @@
-#include "app/button_actions.h"
+#include "screen_base/button_actions.h"
 
 engine::ActionPtr pressSquash() {
     using namespace engine::act;

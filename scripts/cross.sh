@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The phone's processors and C++ library: builds the arm64-v8a and armeabi-v7a configurations with
+# Debian's cross compilers and an x86-64 one with clang and libc++, runs their tests (the ARM
+# programs under qemu-user) and checks that seeded games end in the x86-64 state hashes there.
+# usage: scripts/cross.sh [--ci]
+#   (none)  everything: every build target, every test that needs no window, no JVM and no
+#           screenshot reference, and 1,000 seeded games on each build
+#   --ci    the part the README's test command runs: only the targets these tests need, the unit
+#           tests (engine, game and services, JNI library) and the scenarios, and 50 seeded games
+# The x86-64 reference is the debug build (build/debug; its art pack is also the cross builds').
+# FARKLE_CROSS_JOBS: build and test jobs (default: the cores, at most 4).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=full
+case "${1:-}" in
+  "") ;;
+  --ci) mode=ci ;;
+  *) echo "usage: scripts/cross.sh [--ci]" >&2; exit 2 ;;
+esac
+jobs=${FARKLE_CROSS_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+TIMEFORMAT="    (%R s wall, %U s user + %S s system CPU)"
+
+scripts/install-deps.sh
+
+# The test scripts start the ARM programs directly: the kernel hands them to qemu through binfmt.
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+if [ ! -e /proc/sys/fs/binfmt_misc/register ]; then
+  "${sudo_cmd[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+fi
+for emulator in qemu-aarch64 qemu-arm; do
+  if ! grep -qx enabled "/proc/sys/fs/binfmt_misc/$emulator" 2>/dev/null; then
+    "${sudo_cmd[@]}" update-binfmts --enable "$emulator"
+  fi
+done
+
+echo "== x86-64 reference (debug)"
+time {
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j"$jobs" --target farkle farkle_assets >/dev/null
+}
+
+# The unit tests and the scenarios; the full run adds the other headless tests, the fuzz corpora,
+# and the long seeded playthroughs among the unit tests (the monkey and soak runs, over half the
+# emulated test time). Never here: the
+# window and screenshot tests (no SDL, llvmpipe under emulation), the JVM tests (no ARM JVM), the
+# README's play command (a native build) and the one-build determinism test (the games below
+# compare every build with x86-64 instead).
+never='^(screenshot|desktop|readme|android\.jvm)\.|^replay\.(desktop_session|determinism)$'
+ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|^Modes/Monkey\.|^Seeds/Soak\.|_NOT_BUILT$'
+# llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
+# the tests that read back drawn pixels run on x86-64 and arm64 only.
+armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
+ci_targets=(farkle farkle_engine_tests farkle_game_tests farkle_android_tests farkle_android farkle_config_server)
+
+for preset in arm64 armv7 libcxx; do
+  echo "== $preset: build"
+  time {
+    cmake --preset "$preset" >/dev/null
+    if [ "$mode" = ci ]; then
+      cmake --build --preset "$preset" -j"$jobs" --target "${ci_targets[@]}" >/dev/null
+    else
+      cmake --build --preset "$preset" -j"$jobs" >/dev/null
+    fi
+  }
+  echo "== $preset: tests"
+  exclude=$never
+  [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
+  [ "$mode" = ci ] && exclude="$exclude|$ci_only"
+  log="build/$preset/cross-tests.log"
+  if ! time ctest --preset "$preset" -j"$jobs" -E "$exclude" >"$log" 2>&1; then
+    sed -n '/tests passed/,$p' "$log"
+    echo "FAIL: $preset tests; the whole output is in $log"
+    exit 1
+  fi
+  grep 'tests passed' "$log"
+done
+
+games=1000
+[ "$mode" = ci ] && games=50
+echo "== $games seeded games on every build against x86-64"
+time FARKLE_CROSS_JOBS=$jobs tests/replay/run_cross_determinism.sh build/debug/assets build/cross-determinism "$games" \
+  build/debug/farkle build/arm64/farkle build/armv7/farkle build/libcxx/farkle
