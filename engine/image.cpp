@@ -14,14 +14,10 @@ namespace {
 // The PNG and WebP headers lie in a file's first 33 bytes.
 constexpr std::size_t kHeaderBytes = 4 << 10;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Up to `limit` bytes from the start of the file (all of it when limit is 0); nullopt with one log
 // line when it cannot be opened or read. `whole` says whether the file ended within them.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t limit, bool& whole) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, codecs::FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         log("image: cannot open '%s'", path.c_str());
         return std::nullopt;

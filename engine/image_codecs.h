@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,11 @@ inline constexpr int kMaxSide = 16384;
 
 // "name is 20000x4: larger than ..." when a side is out of range; true when the size is usable.
 bool checkSides(const char* format, const std::string& label, long long width, long long height);
+
+// Closes the file a std::unique_ptr<std::FILE, FileCloser> holds.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 std::optional<Image> decodePng(Bytes bytes, const std::string& label);
 std::optional<Size> readPngSize(Bytes bytes, const std::string& label);

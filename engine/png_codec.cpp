@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // What the callbacks need: the error callback's one log line, and the bytes being read.
 struct CallbackContext {
     const char* label = nullptr;
@@ -162,7 +158,7 @@ bool savePng(const std::string& path, const Image& image) {
         log("png: not saving '%s': the image is empty or its pixel buffer has the wrong size", path.c_str());
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    std::unique_ptr<std::FILE, codecs::FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         log("png: cannot create '%s'", path.c_str());
         return false;

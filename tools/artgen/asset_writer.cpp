@@ -60,13 +60,13 @@ void AssetWriter::png(const std::string& name, const Canvas& canvas) {
     const engine::Image drawing = straightRgba(canvas.surface());
     const EncodedImage encoded = style_ == PackStyle::Lossless
                                      ? EncodedImage{encodePng(drawing, kLosslessPackPngLevel), "PNG", "lossless", 1}
-                                     : chooseEncoding(drawing);
+                                     : chooseEncoding(drawing, choices_ ? choices_->find(density_, name) : nullptr);
     if (encoded.bytes.empty()) {
         fail("cannot encode " + folder_ + "/" + name);
         return;
     }
     if (store(name, encoded.bytes))
-        record(name, {name, encoded.format, encoded.settings, encoded.bytes.size(), encoded.likeness});
+        record(name, {name, encoded.format, encoded.settings, encoded.bytes.size(), encoded.likeness, encoded.searched});
 }
 
 void AssetWriter::sound(const std::string& gameName, const Sound& sound) {

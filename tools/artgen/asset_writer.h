@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/artgen/canvas.h"
+#include "tools/artgen/recorded_choices.h"
 #include "tools/artgen/synth.h"
 
 namespace artgen {
@@ -30,11 +31,15 @@ struct WrittenFile {
     std::string settings;   // how it was encoded ("quality 86", "lossless"); empty for the rest
     std::uint64_t bytes = 0;
     double likeness = 1;    // images: visible SSIM against the drawing (1 when lossless)
+    bool searched = false;  // images: the format was searched for, no recorded choice held
 };
 
 class AssetWriter {
   public:
-    AssetWriter(std::string folder, PackStyle style) : folder_(std::move(folder)), style_(style) {}
+    // `choices` (may be null; outlives the writer) holds the recorded choices, looked up under the
+    // pack's `density`.
+    AssetWriter(std::string folder, PackStyle style, const RecordedChoices* choices = nullptr, double density = 1)
+        : folder_(std::move(folder)), style_(style), choices_(choices), density_(density) {}
 
     // Writes the canvas as `name` (the game's .png name) in the format chosen for it. Safe to call
     // from several threads, as are the others.
@@ -60,6 +65,8 @@ class AssetWriter {
 
     std::string folder_;
     PackStyle style_;
+    const RecordedChoices* choices_;
+    double density_;
     mutable std::mutex mutex_;
     std::set<std::string> written_;
     std::vector<WrittenFile> files_;

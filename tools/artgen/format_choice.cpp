@@ -1,5 +1,6 @@
 #include "tools/artgen/format_choice.h"
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,9 +75,36 @@ EncodedImage smallest(std::vector<EncodedImage> candidates) {
     return best ? std::move(*best) : EncodedImage{};
 }
 
-}  // namespace
+// The image encoded as `choice` says, when that is a setting of ours and the file still keeps the
+// likeness (a JPEG only for an opaque image).
+std::optional<EncodedImage> encodeAsRecorded(const engine::Image& drawing, const RecordedChoice& choice) {
+    EncodedImage out{{}, choice.format, choice.settings, 1};
+    int value = 0;
+    char rest = 0;
+    if (choice.settings == "lossless") {
+        if (choice.format == "PNG") {
+            out.bytes = encodePng(drawing, kPngLevel);
+        } else if (choice.format == "WebP") {
+            out.bytes = encodeLosslessWebp(drawing);
+        }
+        if (out.bytes.empty()) return std::nullopt;
+        return out;
+    }
+    if (choice.format == "JPEG" && std::sscanf(choice.settings.c_str(), "scale %d%c", &value, &rest) == 2 &&
+        rest == '%' && value >= kJpegFinestScale && value <= kJpegCoarsestScale && isOpaque(drawing)) {
+        out.bytes = encodeJpeg(drawing, value);
+    } else if (choice.format == "WebP" && std::sscanf(choice.settings.c_str(), "quality %d", &value) == 1 &&
+               value >= 1 && value <= kWebpSteps) {
+        out.bytes = encodeLossyWebp(drawing, static_cast<float>(value));
+    } else {
+        return std::nullopt;
+    }
+    out.likeness = likeness(drawing, out.bytes);
+    if (out.likeness < kLeastLikeness) return std::nullopt;
+    return out;
+}
 
-EncodedImage chooseEncoding(const engine::Image& drawing) {
+EncodedImage search(const engine::Image& drawing) {
     std::vector<EncodedImage> lossless;
     lossless.push_back({encodePng(drawing, kPngLevel), "PNG", "lossless", 1});
     lossless.push_back({encodeLosslessWebp(drawing), "WebP", "lossless", 1});
@@ -95,6 +123,17 @@ EncodedImage chooseEncoding(const engine::Image& drawing) {
     const double allowance = best.settings == "lossless" || !large ? 1.0 : kJpegSizeAllowance;
     if (static_cast<double>(jpeg->bytes.size()) <= static_cast<double>(best.bytes.size()) * allowance) best = *jpeg;
     return best;
+}
+
+}  // namespace
+
+EncodedImage chooseEncoding(const engine::Image& drawing, const RecordedChoice* recorded) {
+    if (recorded) {
+        if (auto again = encodeAsRecorded(drawing, *recorded)) return std::move(*again);
+    }
+    EncodedImage found = search(drawing);
+    found.searched = true;
+    return found;
 }
 
 }  // namespace artgen

@@ -9,11 +9,16 @@
 //   screen's first frame.
 // - Images with transparency: lossy WebP with an exact alpha plane, or lossless WebP / PNG, the
 //   smallest of those that pass.
+//
+// With a recorded choice (recorded_choices.h) the image is encoded at that format and setting only,
+// and kept when it still passes; the search runs only when it does not. Given the same drawing the
+// encoders give the same bytes, so the pack is the same as a full search would make.
 #pragma once
 
 #include <string>
 
 #include "engine/image.h"
+#include "tools/artgen/recorded_choices.h"
 
 namespace artgen {
 
@@ -29,8 +34,10 @@ struct EncodedImage {
     std::string format;     // "JPEG", "WebP", "PNG"
     std::string settings;   // "quality 86", "lossless"
     double likeness = 1;    // visible SSIM against the drawing (1 for a lossless file)
+    bool searched = false;  // chosen by the search, not taken from a recorded choice
 };
 
-EncodedImage chooseEncoding(const engine::Image& drawing);
+// `recorded` may be null (no choice recorded for the image).
+EncodedImage chooseEncoding(const engine::Image& drawing, const RecordedChoice* recorded);
 
 }  // namespace artgen

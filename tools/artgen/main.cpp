@@ -1,11 +1,13 @@
 // Writes the game's art and sound pack into the folder given on the command line:
-//   farkle_artgen [--lossless] [--report FILE] OUTPUT_FOLDER
+//   farkle_artgen [--lossless] [--report FILE] [--choices FILE] OUTPUT_FOLDER
 //                      the pack: every file at 1x in OUTPUT_FOLDER, and every image again at 2x,
 //                      same name, in OUTPUT_FOLDER/2x. Each image in the format chosen for it by
 //                      measurement (format_choice.h), sounds as Ogg Vorbis; --lossless writes the
 //                      pack as the game shipped it before, every image PNG and every sound WAV
 //                      (to measure against). --report writes one line per file: folder, name,
-//                      format, settings, bytes, likeness (tab-separated)
+//                      format, settings, bytes, likeness (tab-separated); --choices reads such a
+//                      report and encodes each image it lists at its recorded setting once
+//                      instead of searching (recorded_choices.h)
 //   farkle_artgen --density D OUTPUT_FOLDER
 //                      only the images, drawn at D pixels per point, as PNG (a reference for
 //                      measuring what a screen shows)
@@ -82,7 +84,8 @@ struct Pack {
 struct CommandLine {
     std::vector<Pack> packs;
     artgen::PackStyle style = artgen::PackStyle::Compressed;
-    std::string report;  // the per-file report's path; empty for none
+    std::string report;   // the per-file report's path; empty for none
+    std::string choices;  // the recorded choices' path; empty for none
 };
 
 // Each part on a thread of its own, drawing at its pack's density.
@@ -148,6 +151,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.style = artgen::PackStyle::Lossless;
         } else if (args[i] == "--report" && i + 2 < args.size()) {
             line.report = args[++i];
+        } else if (args[i] == "--choices" && i + 2 < args.size()) {
+            line.choices = args[++i];
         } else {
             return std::nullopt;
         }
@@ -195,13 +200,26 @@ void printFigures(const std::vector<Pack>& packs) {
         std::printf("artgen:   %.4f %s\n", likeness[i].first, likeness[i].second.c_str());
 }
 
+// The images whose recorded choice was missing or no longer held: their search made the pack
+// slower to make, and recording them again keeps the next build quick.
+void reportSearches(const std::vector<Pack>& packs, const std::string& choicesPath) {
+    std::size_t searched = 0;
+    for (const Pack& pack : packs) {
+        for (const artgen::WrittenFile& file : pack.writer->files()) searched += file.searched ? 1 : 0;
+    }
+    if (searched == 0) return;
+    std::printf("artgen: %zu images had no recorded choice that still holds and were searched; the report "
+                "(--report) records them: copy it over %s\n",
+                searched, choicesPath.c_str());
+}
+
 bool writeReport(const std::string& path, const std::vector<Pack>& packs) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return false;
     std::fprintf(out, "folder\tname\tformat\tsettings\tbytes\tlikeness\n");
     for (const Pack& pack : packs) {
         for (const artgen::WrittenFile& file : pack.writer->files()) {
-            std::fprintf(out, "%s\t%s\t%s\t%s\t%llu\t%.4f\n", pack.folder.c_str(), file.name.c_str(),
+            std::fprintf(out, "%s\t%s\t%s\t%s\t%llu\t%.4f\n", artgen::densityLabel(pack.density).c_str(), file.name.c_str(),
                          file.format.c_str(), file.settings.c_str(), static_cast<unsigned long long>(file.bytes),
                          file.likeness);
         }
@@ -215,12 +233,14 @@ int main(int argc, char** argv) {
     auto line = parseCommandLine(argc, argv);
     if (!line) {
         std::fprintf(stderr,
-                     "usage: %s [--lossless] [--report FILE] OUTPUT_FOLDER\n"
+                     "usage: %s [--lossless] [--report FILE] [--choices FILE] OUTPUT_FOLDER\n"
                      "       %s --density PIXELS_PER_POINT OUTPUT_FOLDER\n",
                      argv[0], argv[0]);
         return 2;
     }
     std::vector<Pack>& packs = line->packs;
+    std::optional<artgen::RecordedChoices> choices;
+    if (!line->choices.empty() && !(choices = artgen::RecordedChoices::load(line->choices))) return 1;
     const auto started = std::chrono::steady_clock::now();
     for (Pack& pack : packs) {
         std::error_code error;
@@ -229,7 +249,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "artgen: cannot create %s: %s\n", pack.folder.c_str(), error.message().c_str());
             return 1;
         }
-        pack.writer = std::make_unique<artgen::AssetWriter>(pack.folder, line->style);
+        pack.writer = std::make_unique<artgen::AssetWriter>(pack.folder, line->style,
+                                                            choices ? &*choices : nullptr, pack.density);
     }
 
     warmUpFonts();
@@ -250,6 +271,7 @@ int main(int argc, char** argv) {
                     pack.folder.c_str());
     }
     printFigures(packs);
+    if (choices) reportSearches(packs, line->choices);
     std::printf("artgen: %.2f s\n", seconds);
     return problems == 0 ? 0 : 1;
 }
