@@ -40,14 +40,15 @@ time {
   cmake --build --preset debug -j"$jobs" --target farkle farkle_assets >/dev/null
 }
 
-# The unit tests and the scenarios; the full run adds the other headless tests, the fuzz corpora,
-# and the long seeded playthroughs among the unit tests (the monkey and soak runs, over half the
-# emulated test time). Never here: the
-# window and screenshot tests (no SDL, llvmpipe under emulation), the JVM tests (no ARM JVM), the
-# README's play command (a native build) and the one-build determinism test (the games below
+# The unit tests and the scenarios; the full run adds the other headless tests (the long seeded
+# playthroughs among them: the monkey, soak and optimal-bot runs, over half the emulated test time)
+# and the fuzz corpora. Never here, by label: the window and screenshot tests (no SDL, llvmpipe under
+# emulation), the JVM tests (no ARM JVM); and by name the one-build determinism test (the games below
 # compare every build with x86-64 instead).
-never='^(screenshot|desktop|readme|android\.jvm)\.|^replay\.(desktop_session|determinism)$'
-ci_only='^(autoplay|kill|balance|server_scenario|replay|fuzz)\.|^Modes/Monkey\.|^Seeds/Soak\.|_NOT_BUILT$'
+never_labels='screenshot|window|jvm'
+never='^replay\.determinism$'
+ci_labels='unit|scenario'
+ci_only='^(server_scenario|replay)\.|_NOT_BUILT$'
 # llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
 # the tests that read back drawn pixels run on x86-64 and arm64 only.
 armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
@@ -66,9 +67,13 @@ for preset in arm64 armv7 libcxx; do
   echo "== $preset: tests"
   exclude=$never
   [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
-  [ "$mode" = ci ] && exclude="$exclude|$ci_only"
+  labels=(-LE "$never_labels")
+  if [ "$mode" = ci ]; then
+    exclude="$exclude|$ci_only"
+    labels=(-L "$ci_labels")
+  fi
   log="build/$preset/cross-tests.log"
-  if ! time ctest --preset "$preset" -j"$jobs" -E "$exclude" >"$log" 2>&1; then
+  if ! time ctest --preset "$preset" -j"$jobs" "${labels[@]}" -E "$exclude" >"$log" 2>&1; then
     sed -n '/tests passed/,$p' "$log"
     echo "FAIL: $preset tests; the whole output is in $log"
     exit 1

@@ -34,8 +34,8 @@ CommanBridge* CommanBridge::getInstance() {
 // ---- device services ---------------------------------------------------------------------------------
 
 void CommanBridge::volumeOff() {
-    engine::audio().setMusicVolume(0);
-    engine::audio().setEffectVolume(0.001f);
+    engine::audio().setMusicVolume(sound_volume::kMusicOff);
+    engine::audio().setEffectVolume(sound_volume::kEffectsOff);
 }
 
 void CommanBridge::volumeOn() {

@@ -1,6 +1,8 @@
-// The native methods the host activity calls. Each is handled at once on the calling thread, so the
-// host makes these calls on the game's render thread. hosts/android exports them through JNI under
-// the names formed from the host class path; the headless host calls them from scenarios.
+// The native methods the host activity calls. Those that change the game run on the game's thread:
+// the Android library posts a call from any other thread to run before the next frame
+// (hosts/android/game_calls.h); initScaleVal only reads build settings and answers on the calling
+// thread. The headless host calls them from scenarios. hosts/android exports them through JNI under the
+// names formed from the host class path.
 #pragma once
 
 #include <string>
