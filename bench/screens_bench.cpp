@@ -1,7 +1,8 @@
 // What each screen costs as a player reaches it, in one run: the game drawn offscreen through GL ES 2
 // (EGL pbuffer; llvmpipe here) is walked by taps from the splash through every screen (bench/
 // screen_walk.h), three times round the loop, with the 1x set at 1136 x 640 and the 2x set at
-// 2400 x 1080 and 2048 x 1536.
+// 2400 x 1080 and 2048 x 1536, once with the pack and once with the lossless pack (every image
+// PNG, every sound WAV: the pack as the game shipped it before), in the same run.
 //
 // BM_Screen, one line a screen: the figures when it stands a second after it opened, on its last
 // visit: draw calls a frame, the renderer's texture pages (count and MiB: every GL texture the
@@ -10,6 +11,8 @@
 // that opens it plus the slowest frame until it stands, each frame up to glFinish. heap_MiB is the
 // process's malloc heap in use then, less what it was before the game started: the game's own
 // memory, and with llvmpipe the pages too (a software GPU keeps them in that heap).
+// BM_Decode, one line a screen: the time to decode, one after another on this thread, every image
+// the screen had uploaded when it stood (its own files, read into memory first), and their bytes.
 // BM_Walk, one line a size: the peaks over the whole walk (fades included, when two screens live
 // at once), and the page count at the table on each time round, which must not grow.
 #include <GLES2/gl2.h>
@@ -18,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +32,7 @@
 #include "bench/table_bench_session.h"
 #include "engine/gl/egl_offscreen.h"
 #include "engine/gl/gles2_renderer.h"
+#include "engine/image.h"
 
 namespace {
 
@@ -48,6 +54,12 @@ const std::vector<std::string> kScreens = {"SplashScreen",
                                            "Play_Area"};
 constexpr int kLoops = 3;
 
+struct PackChoice {
+    const char* folder;
+    const char* label;
+};
+constexpr PackChoice kPacks[] = {{FARKLE_LOSSLESS_ASSET_DIR, "lossless pack"}, {FARKLE_ASSET_DIR, "pack"}};
+
 double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
@@ -61,6 +73,7 @@ double heapMiB() {
 struct Standing {
     double drawCalls = 0, pages = 0, pagesMiB = 0, texturesMiB = 0, heapMiB = 0;
     std::vector<double> firstFrameMs;  // one a visit
+    std::vector<std::string> imageFiles;  // what it had uploaded, as assets of the pack
 };
 
 struct Walk {
@@ -71,11 +84,11 @@ struct Walk {
     std::vector<double> tablePages;  // at the table, each time round
 };
 
-// One walk per setting, made the first time a benchmark of that setting asks.
-const Walk& walkFor(int setting) {
-    static std::map<int, Walk> walks;
-    if (auto found = walks.find(setting); found != walks.end()) return found->second;
-    Walk& walk = walks[setting];
+// One walk per setting and pack, made the first time a benchmark of that pair asks.
+const Walk& walkFor(int setting, int pack) {
+    static std::map<std::pair<int, int>, Walk> walks;
+    if (auto found = walks.find({setting, pack}); found != walks.end()) return found->second;
+    Walk& walk = walks[{setting, pack}];
     const Setting& s = kSettings[setting];
     auto offscreen = engine::EglOffscreen::create(s.width, s.height);
     if (!offscreen) {
@@ -91,9 +104,10 @@ const Walk& walkFor(int setting) {
     double visitMs = 0;  // the tap, then the slowest frame since
     double tapMs = 0;
     {
-        HeadlessSession session(
-            benchHostOptions(store.path(), {static_cast<float>(s.width), static_cast<float>(s.height)}),
-            std::move(renderer));
+        HostOptions options =
+            benchHostOptions(store.path(), {static_cast<float>(s.width), static_cast<float>(s.height)});
+        options.assetDir = kPacks[pack].folder;
+        HeadlessSession session(options, std::move(renderer));
         engine::Engine& engine = session.engine();
         const auto observe = [&](bool tapped) {
             glFinish();
@@ -119,6 +133,7 @@ const Walk& walkFor(int setting) {
             standing.texturesMiB = mib(engine.textures().bytesInUse());
             standing.heapMiB = heapMiB() - heapBefore;
             standing.firstFrameMs.push_back(tapMs + visitMs);
+            standing.imageFiles = engine.textures().uploadedAssets();
         };
         ScreenWalk steps(session, observe);
         // The launch is the splash's tap: the session's constructor launches the game.
@@ -177,11 +192,16 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::string labelOf(int setting, int pack, const std::string& screen) {
+    return std::string(kSettings[setting].label) + ", " + kPacks[pack].label + ": " + screen;
+}
+
 void BM_Screen(benchmark::State& state) {
     const int setting = static_cast<int>(state.range(0));
+    const int pack = static_cast<int>(state.range(2));
     const std::string& screen = kScreens[static_cast<std::size_t>(state.range(1))];
-    state.SetLabel(std::string(kSettings[setting].label) + " " + screen);
-    const Walk& walk = walkFor(setting);
+    state.SetLabel(labelOf(setting, pack, screen));
+    const Walk& walk = walkFor(setting, pack);
     const auto found = walk.screens.find(screen);
     if (found == walk.screens.end()) {
         state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
@@ -197,16 +217,51 @@ void BM_Screen(benchmark::State& state) {
     state.counters["visits"] = static_cast<double>(standing.firstFrameMs.size());
 }
 BENCHMARK(BM_Screen)
-    ->ArgNames({"setting", "screen"})
-    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1)})
+    ->ArgNames({"setting", "screen", "pack"})
+    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1), {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_Decode(benchmark::State& state) {
+    const int setting = static_cast<int>(state.range(0));
+    const int pack = static_cast<int>(state.range(2));
+    const std::string& screen = kScreens[static_cast<std::size_t>(state.range(1))];
+    state.SetLabel(labelOf(setting, pack, screen));
+    const Walk& walk = walkFor(setting, pack);
+    const auto found = walk.screens.find(screen);
+    if (found == walk.screens.end()) {
+        state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> files;
+    double bytes = 0;
+    for (const std::string& asset : found->second.imageFiles) {
+        files.push_back(readBytes(std::string(kPacks[pack].folder) + "/" + asset));
+        bytes += static_cast<double>(files.back().size());
+    }
+    for (auto _ : state) {
+        for (const auto& file : files) benchmark::DoNotOptimize(engine::decodeImage(file, "bench"));
+    }
+    state.counters["images"] = static_cast<double>(files.size());
+    state.counters["file_MB"] = bytes / 1e6;
+}
+BENCHMARK(BM_Decode)
+    ->ArgNames({"setting", "screen", "pack"})
+    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1), {0, 1}})
+    ->MinTime(0.3)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Walk(benchmark::State& state) {
     const int setting = static_cast<int>(state.range(0));
-    state.SetLabel(kSettings[setting].label);
-    const Walk& walk = walkFor(setting);
+    const int pack = static_cast<int>(state.range(1));
+    state.SetLabel(labelOf(setting, pack, "walk"));
+    const Walk& walk = walkFor(setting, pack);
     if (!walk.ok) {
         state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
         return;
@@ -219,7 +274,7 @@ void BM_Walk(benchmark::State& state) {
     for (std::size_t i = 0; i < walk.tablePages.size(); ++i)
         state.counters["table_pages_" + std::to_string(i + 1)] = walk.tablePages[i];
 }
-BENCHMARK(BM_Walk)->ArgName("setting")->DenseRange(0, 2)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Walk)->ArgNames({"setting", "pack"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->UseManualTime();
 
 }  // namespace
 

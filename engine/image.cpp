@@ -1,236 +1,115 @@
-// PNG reading and writing with libpng.
-//
-// libpng reports errors by longjmp. Every function that calls setjmp keeps only trivially
-// destructible locals; the C++ objects it fills (the image, the row pointers) live in the caller, so
-// a jump out of libpng skips no destructor and leaves no local in an indeterminate state.
+// Which decoder a file needs, from its signature, and reading image files from disk.
 #include "engine/image.h"
 
-#include <png.h>
-
-#include <csetjmp>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "engine/image_codecs.h"
 #include "engine/log.h"
 
 namespace engine {
 namespace {
 
-// Far above any texture a phone uploads; guards the pixel buffer against absurd headers.
-constexpr png_uint_32 kMaxSide = 16384;
+// The PNG and WebP headers lie in a file's first 33 bytes.
+constexpr std::size_t kHeaderBytes = 4 << 10;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// What the error callback needs to write its one log line.
-struct ErrorContext {
-    const char* path = nullptr;
-    const char* action = nullptr;  // "read" or "write"
-};
-
-[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
-    const auto* context = static_cast<const ErrorContext*>(png_get_error_ptr(png));
-    log("png: cannot %s '%s': %s", context->action, context->path, message);
-    png_longjmp(png, 1);
-}
-
-// Warnings (unknown chunks, odd colour profiles) do not stop a load; the image is still usable.
-void onPngWarning(png_structp, png_const_charp) {}
-
-struct ReadStructs {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-struct WriteStructs {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
-
-// The bytes libpng reads from, and how far it has read.
-struct MemoryReader {
-    const std::vector<std::uint8_t>* bytes = nullptr;
-    std::size_t at = 0;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (reader->bytes->size() - reader->at < length) png_error(png, "the file ends early");
-    std::memcpy(out, reader->bytes->data() + reader->at, length);
-    reader->at += length;
-}
-
-bool isPng(const std::vector<std::uint8_t>& bytes, const char* label) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        log("png: '%s' is not a PNG file", label);
-        return false;
-    }
-    return true;
-}
-
-bool createReader(ReadStructs& s, ErrorContext& context, MemoryReader& reader) {
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
-    if (!s.png) return false;
-    s.info = png_create_info_struct(s.png);
-    if (!s.info) return false;
-    reader.at = 8;
-    png_set_read_fn(s.png, &reader, readFromMemory);
-    png_set_sig_bytes(s.png, 8);
-    return true;
-}
-
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("png: cannot open '%s'", path.c_str());
+// Up to `limit` bytes from the start of the file (all of it when limit is 0); nullopt with one log
+// line when it cannot be opened or read. `whole` says whether the file ended within them.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t limit, bool& whole) {
+    std::unique_ptr<std::FILE, codecs::FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        log("image: cannot open '%s'", path.c_str());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("png: cannot read '%s'", path.c_str());
-        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[16 << 10];
+    whole = false;
+    while (limit == 0 || bytes.size() < limit) {
+        const std::size_t wanted = limit == 0 ? sizeof buffer : std::min(sizeof buffer, limit - bytes.size());
+        const std::size_t got = std::fread(buffer, 1, wanted, file.get());
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < wanted) {
+            if (std::ferror(file.get())) {
+                log("image: cannot read '%s'", path.c_str());
+                return std::nullopt;
+            }
+            whole = true;
+            break;
+        }
     }
     return bytes;
 }
 
-bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_info(png, info);
-    width = png_get_image_width(png, info);
-    height = png_get_image_height(png, info);
-    return true;
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view signature) {
+    if (bytes.size() < at + signature.size()) return false;
+    return std::equal(signature.begin(), signature.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char expected, std::uint8_t actual) { return static_cast<std::uint8_t>(expected) == actual; });
 }
 
-// Asks libpng to hand out every colour type as 8-bit RGBA.
-bool setRgba8Transforms(png_structp png, png_infop info) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const png_byte colorType = png_get_color_type(png, info);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
-        png_set_expand_gray_1_2_4_to_8(png);
-    }
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // no effect when alpha is already there
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == png_get_image_width(png, info) * 4;
-}
-
-bool readRows(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    return true;
-}
-
-bool writeImage(png_structp png, png_infop info, const Image& image, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    return true;
+void logUnknown(const std::string& label) {
+    log("image: '%s' is neither a PNG, a JPEG nor a WebP file", label.c_str());
 }
 
 }  // namespace
 
-std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, const std::string& label) {
-    if (!isPng(bytes, label.c_str())) return std::nullopt;
-    ErrorContext context{label.c_str(), "read"};
-    ReadStructs s;
-    MemoryReader reader{&bytes};
-    if (!createReader(s, context, reader)) {
-        log("png: out of memory reading '%s'", label.c_str());
-        return std::nullopt;
-    }
-    png_uint_32 width = 0, height = 0;
-    if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
-    if (width > kMaxSide || height > kMaxSide) {
-        log("png: '%s' is %ux%u, larger than the %u pixels a side we accept", label.c_str(), width, height,
-            kMaxSide);
-        return std::nullopt;
-    }
-    if (!setRgba8Transforms(s.png, s.info)) {
-        log("png: '%s' has a pixel layout that cannot be read as RGBA", label.c_str());
-        return std::nullopt;
-    }
-    Image image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * width * 4;
-    if (!readRows(s.png, rows.data())) return std::nullopt;
-    return image;
+ImageFormat imageFormatOf(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, 0, "\x89PNG\r\n\x1a\n")) return ImageFormat::Png;
+    if (startsWith(bytes, 0, "\xff\xd8\xff")) return ImageFormat::Jpeg;
+    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) return ImageFormat::WebP;
+    return ImageFormat::Unknown;
 }
 
-std::optional<Size> readPngSize(const std::vector<std::uint8_t>& bytes, const std::string& label) {
-    if (!isPng(bytes, label.c_str())) return std::nullopt;
-    ErrorContext context{label.c_str(), "read"};
-    ReadStructs s;
-    MemoryReader reader{&bytes};
-    if (!createReader(s, context, reader)) {
-        log("png: out of memory reading '%s'", label.c_str());
-        return std::nullopt;
+std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, const std::string& label) {
+    switch (imageFormatOf(bytes)) {
+        case ImageFormat::Png: return codecs::decodePng(bytes, label);
+        case ImageFormat::Jpeg: return codecs::decodeJpeg(bytes, label);
+        case ImageFormat::WebP: return codecs::decodeWebp(bytes, label);
+        case ImageFormat::Unknown: break;
     }
-    png_uint_32 width = 0, height = 0;
-    if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
-    return Size(static_cast<float>(width), static_cast<float>(height));
+    logUnknown(label);
+    return std::nullopt;
 }
 
-std::optional<Image> loadPng(const std::string& path) {
-    const auto bytes = readFile(path);
-    return bytes ? decodePng(*bytes, path) : std::nullopt;
+std::optional<Size> readImageSize(std::span<const std::uint8_t> bytes, const std::string& label) {
+    switch (imageFormatOf(bytes)) {
+        case ImageFormat::Png: return codecs::readPngSize(bytes, label);
+        case ImageFormat::Jpeg: return codecs::readJpegSize(bytes, label);
+        case ImageFormat::WebP: return codecs::readWebpSize(bytes, label);
+        case ImageFormat::Unknown: break;
+    }
+    logUnknown(label);
+    return std::nullopt;
 }
 
-std::optional<Size> readPngSize(const std::string& path) {
-    const auto bytes = readFile(path);
-    return bytes ? readPngSize(*bytes, path) : std::nullopt;
+std::optional<Image> loadImage(const std::string& path) {
+    bool whole = false;
+    const auto bytes = readFile(path, 0, whole);
+    if (!bytes) return std::nullopt;
+    return decodeImage(*bytes, path);
 }
 
-bool savePng(const std::string& path, const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        log("png: not saving '%s': the image is empty or its pixel buffer has the wrong size", path.c_str());
-        return false;
+std::optional<Size> readImageSize(const std::string& path) {
+    bool whole = false;
+    auto bytes = readFile(path, kHeaderBytes, whole);
+    if (!bytes) return std::nullopt;
+    // A JPEG's frame header comes after its tables and whatever else the encoder put first: only
+    // the whole file is sure to hold it.
+    if (!whole && imageFormatOf(*bytes) == ImageFormat::Jpeg) {
+        bytes = readFile(path, 0, whole);
+        if (!bytes) return std::nullopt;
     }
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        log("png: cannot create '%s'", path.c_str());
-        return false;
-    }
-    ErrorContext context{path.c_str(), "write"};
-    WriteStructs s;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
-    if (s.png) s.info = png_create_info_struct(s.png);
-    if (!s.info) {
-        log("png: out of memory writing '%s'", path.c_str());
-        return false;
-    }
-    png_init_io(s.png, file.get());
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        // libpng's row type is not const, but writing only reads the rows.
-        rows[y] = const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4);
-    }
-    if (!writeImage(s.png, s.info, image, rows.data())) return false;
-    if (std::fflush(file.get()) != 0) {
-        log("png: cannot write '%s'", path.c_str());
-        return false;
-    }
-    return true;
+    return readImageSize(*bytes, path);
 }
 
+namespace codecs {
+
+bool checkSides(const char* format, const std::string& label, long long width, long long height) {
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) return true;
+    log("%s: '%s' is %lldx%lld: outside the 1-%d pixels a side we accept", format, label.c_str(), width, height,
+        kMaxSide);
+    return false;
+}
+
+}  // namespace codecs
 }  // namespace engine

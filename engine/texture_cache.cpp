@@ -88,12 +88,12 @@ std::optional<TextureCache::Found> TextureCache::locate(const std::string& name)
 
 std::optional<Size> TextureCache::sizeOf(const std::string& asset) const {
     const auto bytes = assets_.read(asset);
-    return bytes ? readPngSize(*bytes, asset) : std::nullopt;
+    return bytes ? readImageSize(*bytes, asset) : std::nullopt;
 }
 
 std::optional<Image> TextureCache::decode(const std::string& asset) const {
     const auto bytes = assets_.read(asset);
-    return bytes ? decodePng(*bytes, asset) : std::nullopt;
+    return bytes ? decodeImage(*bytes, asset) : std::nullopt;
 }
 
 const Texture* TextureCache::get(const std::string& imageName) {
@@ -143,14 +143,19 @@ void TextureCache::measure(Texture& texture) {
 void TextureCache::upload(Texture& texture) {
     std::optional<Image> image;
     float density = 1;
+    texture.asset.clear();
     if (const auto found = texture.placeholder ? std::nullopt : locate(texture.name)) {
         // A 2x file that measuring found unreadable is not read again: the 1x one stands in.
         if (found->density == 1 || texture.density == 2) {
             image = decode(found->path);  // logs a corrupt file
             density = found->density;
+            if (image) texture.asset = found->path;
         }
         if (!image && found->density == 2) {
-            if (const auto path = assets_.find(texture.name)) image = decode(*path);
+            if (const auto path = assets_.find(texture.name)) {
+                image = decode(*path);
+                if (image) texture.asset = *path;
+            }
             density = 1;
         }
     }
@@ -334,6 +339,14 @@ bool TextureCache::chooseSet() {
     density_ = wanted;
     renderer_.setImageDensity(wanted);
     return true;
+}
+
+std::vector<std::string> TextureCache::uploadedAssets() const {
+    std::vector<std::string> assets;
+    for (const auto& [name, texture] : textures_) {
+        if (texture->slot.id != kNoTexture && !texture->asset.empty()) assets.push_back(texture->asset);
+    }
+    return assets;
 }
 
 std::uint64_t TextureCache::bytesInUse() const {

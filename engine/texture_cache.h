@@ -1,4 +1,5 @@
-// Textures by image name. Images are measured from their PNG header when asked for; their pixels are
+// Textures by image name. Images are measured from their file's header when asked for (PNG, JPEG or
+// WebP, whatever the name says: the cache reads each by its content); their pixels are
 // decoded and uploaded the first time something draws them (and only for a renderer that wants
 // pixels), so a panel built hidden costs nothing until it opens. A missing or corrupt image logs one
 // line and yields a 64 x 64 magenta placeholder. After a lost GL context, reloadAll() forgets every
@@ -27,6 +28,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/renderer.h"
@@ -44,6 +46,8 @@ int imageDensityFor(float pixelsPerPoint);
 
 struct Texture {
     std::string name;
+    std::string asset;  // the asset its pixels came from ("2x/Play_BG.png"); empty until uploaded,
+                        // for a placeholder or fromImage()
     Size size;         // points: the content size a sprite showing it takes
     Size pixels;       // the image's own size
     float density = 1; // pixels per point of the image (2 for one of the 2x set)
@@ -117,6 +121,8 @@ class TextureCache {
     int density() const { return density_; }
     std::size_t count() const { return textures_.size(); }
     std::uint64_t bytesInUse() const;
+    // The assets whose pixels are uploaded now ("2x/Play_BG.png"), for measuring a screen.
+    std::vector<std::string> uploadedAssets() const;
 
   private:
     friend class TextureHold;

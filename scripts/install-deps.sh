@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libpng-dev libfreetype-dev libfontconfig-dev libexpat1-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
+  libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libwebp-dev libvorbis-dev libogg-dev libfreetype-dev libfontconfig-dev libexpat1-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev fonts-comfortaa fonts-roboto-unhinted fonts-quicksand fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
@@ -20,7 +20,7 @@ packages=(
 # the headless program, the tests and libfarkle.so. The GL and EGL runtime lets the programs start.
 cross_architectures=(arm64 armhf)
 cross_libraries=(
-  libpng-dev libfreetype-dev libexpat1-dev libfontconfig-dev libcurl4-openssl-dev libssl-dev
+  libpng-dev libturbojpeg0-dev libwebp-dev libfreetype-dev libexpat1-dev libfontconfig-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libcairo2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 for arch in "${cross_architectures[@]}"; do

@@ -47,8 +47,8 @@ engine::Image reduce(const engine::Image& in) {
 
 // Two renderings that should be identical, not merely alike.
 int compareExactly(const char* firstPath, const char* secondPath) {
-    auto first = engine::loadPng(firstPath);
-    auto second = engine::loadPng(secondPath);
+    auto first = engine::loadImage(firstPath);
+    auto second = engine::loadImage(secondPath);
     if (!first || !second) {
         std::fprintf(stderr, "cannot read %s\n", first ? secondPath : firstPath);
         return 1;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc > 3 && std::string(argv[3]) == "--same") return compareExactly(argv[1], argv[2]);
-    auto actual = engine::loadPng(argv[1]);
+    auto actual = engine::loadImage(argv[1]);
     if (!actual) {
         std::fprintf(stderr, "cannot read the screenshot %s\n", argv[1]);
         return 1;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     auto reduced = reduce(*actual);
     if (argc > 3 && std::string(argv[3]) == "--write") return engine::savePng(argv[2], reduced) ? 0 : 1;
 
-    auto reference = engine::loadPng(argv[2]);
+    auto reference = engine::loadImage(argv[2]);
     if (!reference) {
         std::fprintf(stderr, "no reference picture %s (write it with --write after looking at %s)\n", argv[2], argv[1]);
         return 1;

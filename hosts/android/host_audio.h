@@ -1,6 +1,6 @@
 // The sound player of libfarkle.so: the game's effects and music played by the host (SoundPool and
 // MediaPlayer in the Java host). It finds each sound in the asset pack first (the pack may keep
-// "farkle.mp3" as "farkle.wav") and hands the host the name the sound is stored under, with the
+// "farkle.mp3" as "farkle.ogg") and hands the host the name the sound is stored under, with the
 // volume it is to play at; a missing sound logs one line and the host hears nothing of it. It keeps
 // the volumes and the music asked for, so the game, the dumps and the tests read what the game set.
 #pragma once

@@ -1,5 +1,5 @@
 // Effects and music through SDL_mixer. Sounds are found through the asset locator (the pack may keep
-// "farkle.mp3" as "farkle.wav"), decoded once and kept by name; a missing or unreadable file logs one
+// "farkle.mp3" as "farkle.ogg"), decoded once and kept by name; a missing or unreadable file logs one
 // line and that sound stays silent. Volumes 0-1 map onto SDL_mixer's 0-128: the effect volume applies
 // to every channel, the music volume to the one music stream.
 #pragma once

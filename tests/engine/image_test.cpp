@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <fstream>
 #include <vector>
 
@@ -41,13 +44,13 @@ TEST_F(ImageTest, SavedImageLoadsBackWithTheSamePixelsTopRowFirst) {
     const Image original = gradient(5, 3);
     ASSERT_TRUE(savePng(assetPath("gradient.png"), original));
 
-    const auto loaded = loadPng(assetPath("gradient.png"));
+    const auto loaded = loadImage(assetPath("gradient.png"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->width, 5);
     EXPECT_EQ(loaded->height, 3);
     EXPECT_EQ(loaded->pixels, original.pixels);
 
-    const auto size = readPngSize(assetPath("gradient.png"));
+    const auto size = readImageSize(assetPath("gradient.png"));
     ASSERT_TRUE(size);
     EXPECT_EQ(*size, Size(5, 3));
     EXPECT_TRUE(logLines.empty());
@@ -62,7 +65,7 @@ class PngColourTypes : public ::testing::TestWithParam<ColourTypeCase> {};
 
 TEST_P(PngColourTypes, EveryColourTypeArrivesAsRgba8) {
     const auto& c = GetParam();
-    const auto image = loadPng(std::string(FARKLE_TEST_DATA_DIR) + "/" + c.file);
+    const auto image = loadImage(std::string(FARKLE_TEST_DATA_DIR) + "/" + c.file);
     ASSERT_TRUE(image) << c.file;
     EXPECT_EQ(image->width, 2);
     EXPECT_EQ(image->height, 1);
@@ -98,14 +101,110 @@ TEST_F(ImageTest, TruncatedOrCorruptFilesGiveNothingAndOneLogLine) {
 
     for (const char* name : {"truncated.png", "header_only.png", "corrupt.png", "text.png", "absent.png"}) {
         logLines.clear();
-        EXPECT_FALSE(loadPng(assetPath(name))) << name;
+        EXPECT_FALSE(loadImage(assetPath(name))) << name;
         EXPECT_EQ(logLines.size(), 1u) << name;
         EXPECT_EQ(logCount(name), 1) << name;
     }
-    EXPECT_FALSE(readPngSize(assetPath("header_only.png")));
-    EXPECT_FALSE(readPngSize(assetPath("text.png")));
+    EXPECT_FALSE(readImageSize(assetPath("header_only.png")));
+    EXPECT_FALSE(readImageSize(assetPath("text.png")));
     // The header alone is intact in a truncated file, so its size is still known.
-    EXPECT_EQ(readPngSize(assetPath("truncated.png")), Size(64, 64));
+    EXPECT_EQ(readImageSize(assetPath("truncated.png")), Size(64, 64));
+}
+
+std::string dataFile(const char* name) {
+    return std::string(FARKLE_TEST_DATA_DIR) + "/" + name;
+}
+
+// The pack stores images under the game's .png names whatever their format: the content decides.
+struct FormatCase {
+    const char* file;
+    ImageFormat format;
+    int width, height;
+};
+
+class ImageFormats : public MediaTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ImageFormats, AFileIsReadByItsContentWhateverItsName) {
+    const FormatCase& c = GetParam();
+    const std::vector<char> bytes = readBytes(dataFile(c.file));
+    writeBytes(assetPath("Play_BG.png"), bytes);
+    const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(imageFormatOf(view), c.format);
+
+    const auto image = loadImage(assetPath("Play_BG.png"));
+    ASSERT_TRUE(image) << c.file;
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(c.width * c.height * 4));
+    EXPECT_EQ(readImageSize(assetPath("Play_BG.png")), Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+    EXPECT_EQ(readImageSize(view, c.file), Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+    EXPECT_TRUE(logLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageFormats,
+                         ::testing::Values(FormatCase{"gray8.png", ImageFormat::Png, 2, 1},
+                                           FormatCase{"gradient_16x8.jpg", ImageFormat::Jpeg, 16, 8},
+                                           FormatCase{"rgba_4x2_lossless.webp", ImageFormat::WebP, 4, 2},
+                                           FormatCase{"alpha_ramp_16x8_lossy.webp", ImageFormat::WebP, 16, 8}),
+                         [](const ::testing::TestParamInfo<FormatCase>& file) {
+                             std::string name = file.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST_F(ImageTest, JpegAndWebpGiveTheirPixels) {
+    // The JPEG (finest quantisation, chroma at half resolution) of a gradient of red across and
+    // green down, blue 128: close to it everywhere (a swapped channel or a flipped image would be
+    // off by a hundred), and opaque.
+    const auto jpeg = loadImage(dataFile("gradient_16x8.jpg"));
+    ASSERT_TRUE(jpeg);
+    int worst = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t* p = &jpeg->pixels[static_cast<std::size_t>(y * 16 + x) * 4];
+            worst = std::max({worst, std::abs(p[0] - x * 16), std::abs(p[1] - y * 32), std::abs(p[2] - 128)});
+            EXPECT_EQ(p[3], 255);
+        }
+    }
+    EXPECT_LE(worst, 20);
+
+    // Lossless WebP: every visible pixel exact (colour under alpha 0 is the encoder's to choose).
+    const auto lossless = loadImage(dataFile("rgba_4x2_lossless.webp"));
+    ASSERT_TRUE(lossless);
+    const std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40,
+                                                1, 2, 3, 255, 200, 100, 50, 255, 7, 8, 9, 10, 250, 250, 250, 250};
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+        if (expected[i + 3] == 0) {
+            EXPECT_EQ(lossless->pixels[i + 3], 0);
+            continue;
+        }
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(lossless->pixels[i + c], expected[i + c]) << i / 4;
+    }
+
+    // Lossy WebP keeps its alpha plane exact: a ramp of 0, 17, ... 255 across.
+    const auto lossy = loadImage(dataFile("alpha_ramp_16x8_lossy.webp"));
+    ASSERT_TRUE(lossy);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(lossy->pixels[static_cast<std::size_t>(y * 16 + x) * 4 + 3], x * 17);
+    }
+}
+
+TEST_F(ImageTest, DamagedJpegAndWebpFilesGiveNothingAndOneLogLine) {
+    for (const char* file : {"gradient_16x8.jpg", "rgba_4x2_lossless.webp", "alpha_ramp_16x8_lossy.webp"}) {
+        const std::vector<char> good = readBytes(dataFile(file));
+        std::vector<char> truncated(good.begin(), good.begin() + static_cast<long>(good.size() * 2 / 3));
+        std::vector<char> signatureOnly(good.begin(), good.begin() + 12);
+        std::vector<char> corrupt = good;
+        for (std::size_t i = 20; i < corrupt.size(); i += 3) corrupt[i] = static_cast<char>(corrupt[i] ^ 0xA5);
+        for (const auto& [name, bytes] : {std::pair{"truncated", truncated}, std::pair{"signature", signatureOnly},
+                                          std::pair{"corrupt", corrupt}}) {
+            const std::string path = assetPath(std::string(name) + "_" + file);
+            writeBytes(path, bytes);
+            logLines.clear();
+            EXPECT_FALSE(loadImage(path)) << path;
+            EXPECT_EQ(logLines.size(), 1u) << path;
+            EXPECT_EQ(logCount(path), 1) << path;
+        }
+    }
 }
 
 TEST_F(ImageTest, SavingRefusesAnInconsistentImageOrAnUnwritablePath) {

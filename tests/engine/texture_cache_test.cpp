@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +75,29 @@ TEST_F(PixelTextures, DecodesAndUploadsOnTheFirstDrawingAndCountsBytes) {
     EXPECT_EQ(uploaded.height, 4);
     EXPECT_EQ(uploaded.pixels[0], 10);
     EXPECT_EQ(engine->textures().bytesInUse(), 8u * 4 * 4);
+}
+
+// The pack keeps the game's names and stores a background as JPEG bytes, a button as WebP: the
+// cache measures and uploads each by its content, and can say which file it uploaded.
+TEST_F(PixelTextures, AJpegOrWebpUnderAPngNameIsMeasuredAndUploaded) {
+    const std::pair<const char*, const char*> stored[] = {{"Play_BG.png", "gradient_16x8.jpg"},
+                                                          {"Push_btn.png", "rgba_4x2_lossless.webp"}};
+    for (const auto& [name, file] : stored)
+        std::filesystem::copy_file(std::string(FARKLE_TEST_DATA_DIR) + "/" + file, assetPath(name));
+    const Texture* background = engine->textures().get("Play_BG.png");
+    const Texture* button = engine->textures().get("Push_btn.png");
+    EXPECT_EQ(background->size, Size(16, 8));
+    EXPECT_EQ(button->size, Size(4, 2));
+    drawn("Play_BG.png");
+    drawn("Push_btn.png");
+    EXPECT_FALSE(background->placeholder);
+    EXPECT_FALSE(button->placeholder);
+    EXPECT_EQ(renderer->live.at(background->slot.id).pixels[3], 255) << "a JPEG is opaque";
+    EXPECT_EQ(renderer->live.at(button->slot.id).pixels[7], 128) << "the WebP's alpha";
+    auto assets = engine->textures().uploadedAssets();
+    std::sort(assets.begin(), assets.end());
+    EXPECT_EQ(assets, (std::vector<std::string>{"Play_BG.png", "Push_btn.png"}));
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(PixelTextures, ImagesFromMemoryReplaceTheirEarlierTexture) {

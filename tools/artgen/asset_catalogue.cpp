@@ -137,7 +137,7 @@ constexpr Entry kCatalogue[] = {
     {"Chips_Level_%d.png", 1, 6},
     {"Price_Penal.png"},
     {"Buy_Btn.png"},
-    // Sounds (written as .wav under the same stem).
+    // Sounds (stored under the same stem in the pack's sound format).
     {"Button_Click.mp3"},
     {"tap button.mp3"},
     {"error_1.mp3"},

@@ -107,7 +107,7 @@ void generateMusic(AssetWriter& out) {
     }
     addEcho(sound, 0.45, 0.3, 0.3, true);
     finish(sound, 0.55, 0);
-    out.bytes("bg_music.wav", encodeWav(sound));
+    out.sound("bg_music.mp3", sound);
 }
 
 }  // namespace artgen

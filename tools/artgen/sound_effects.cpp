@@ -1,6 +1,6 @@
 // The effects: short (0.05-1.5 s), distinct, 44.1 kHz. Every random choice comes from a fixed seed,
-// so the pack is the same on every build. The game names them .mp3; they are written as .wav
-// under the same stem, which the engine finds in its place.
+// so the pack is the same on every build. The game names them .mp3; the writer stores them under
+// the same stem in the pack's sound format, which the engine finds in its place.
 #include <cmath>
 #include <string>
 
@@ -15,8 +15,7 @@ constexpr int kRate = 44100;
 
 void write(AssetWriter& out, const std::string& gameName, Sound& sound, double peak) {
     finish(sound, peak);
-    const std::string stem = gameName.substr(0, gameName.rfind('.'));
-    out.bytes(stem + ".wav", encodeWav(sound));
+    out.sound(gameName, sound);
 }
 
 Tone pluck(double start, int note, double amplitude, double decay, Wave wave = Wave::Triangle) {

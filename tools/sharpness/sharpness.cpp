@@ -12,7 +12,6 @@
 //     the density of WxH (printed by this tool when the folder lacks them).
 #include <GLES2/gl2.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "engine/text_layout.h"
 #include "engine/text_raster.h"
 #include "engine/textured_quad.h"
+#include "tools/image_quality/ssim.h"
 
 namespace {
 
@@ -93,36 +93,9 @@ Image composite(int width, int height, const Image& image, int x, int y) {
     return frame;
 }
 
-double luminance(const Image& frame, int x, int y) {
-    const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(y) * frame.width + x) * 4];
-    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-}
-
-// Mean SSIM of the two frames' luminance over the box, 8 x 8 windows at every position.
+// Mean SSIM of the two frames' luminance over the box.
 double ssim(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
-    constexpr int kWindow = 8;
-    constexpr double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
-    x0 = std::max(0, x0), y0 = std::max(0, y0);
-    x1 = std::min({x1, a.width, b.width}), y1 = std::min({y1, a.height, b.height});
-    double total = 0;
-    int windows = 0;
-    for (int y = y0; y + kWindow <= y1; ++y) {
-        for (int x = x0; x + kWindow <= x1; ++x) {
-            double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-            for (int dy = 0; dy < kWindow; ++dy) {
-                for (int dx = 0; dx < kWindow; ++dx) {
-                    const double va = luminance(a, x + dx, y + dy), vb = luminance(b, x + dx, y + dy);
-                    sa += va, sb += vb, saa += va * va, sbb += vb * vb, sab += va * vb;
-                }
-            }
-            const double n = kWindow * kWindow;
-            const double ma = sa / n, mb = sb / n;
-            const double va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
-            total += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
-            ++windows;
-        }
-    }
-    return windows > 0 ? total / windows : 0;
+    return image_quality::meanSsim(image_quality::luminance(a), image_quality::luminance(b), x0, y0, x1, y1);
 }
 
 struct Score {
@@ -132,9 +105,9 @@ struct Score {
 // One image of the pack: its 1x and 2x versions drawn on the screen against the generator's.
 std::optional<Score> measureImage(const std::string& assets, const std::string& references, const std::string& name,
                                   int width, int height, float scale) {
-    const auto oneX = engine::loadPng(assets + "/" + name);
-    const auto twoX = engine::loadPng(assets + "/2x/" + name);
-    const auto reference = engine::loadPng(references + "/" + name);
+    const auto oneX = engine::loadImage(assets + "/" + name);
+    const auto twoX = engine::loadImage(assets + "/2x/" + name);
+    const auto reference = engine::loadImage(references + "/" + name);
     if (!oneX || !twoX || !reference) return std::nullopt;
     const engine::Size points(static_cast<float>(oneX->width), static_cast<float>(oneX->height));
     const int x = 100, y = 100;
