@@ -3,10 +3,14 @@
 # solver's win chance (farkle --solve) and the optimal bot's measured win rate over GAMES games, with
 # the 95 % Wilson interval and whether the chance lies inside it. JOBS levels play at once (the bot
 # is one process a level). The throw odds are also checked against SAMPLES sampled throws.
-# usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES]     e.g. scripts/optimal_check.sh 10000 4 20000000
+# A level plays from seed SEED + 10 x mode + level (SEED 100 unless given): the same seed replays the
+# same games, so a run of 2,000 is the start of a run of 10,000, and a second look at a level needs a
+# new SEED to be new evidence.
+# usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES [SEED]]     e.g. scripts/optimal_check.sh 10000 4 20000000
 set -euo pipefail
-games=${1:?usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES]} jobs=${2:?usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES]}
+games=${1:?usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES [SEED]]} jobs=${2:?usage: scripts/optimal_check.sh GAMES JOBS [SAMPLES [SEED]]}
 samples=${3:-3000000}
+seed=${4:-100}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 cmake --preset release -S "$root" >/dev/null
@@ -20,12 +24,12 @@ play() {  # mode level
     # Chips and powers for every game: the bot earns nothing here, the odds are the table's alone.
     printf '{"isGameLaunchFirstTime":"true","Fist_time_User":"true","Chips_Total":"1000000000","Power_Total":"%d","isSpinEnable":"false"}' \
         $((4 * games + 4)) >"$store"
-    "$build/farkle" --headless --assets "$build/assets" --store "$store" --seed $((100 + 10 * $1 + $2)) \
+    "$build/farkle" --headless --assets "$build/assets" --store "$store" --seed $((seed + 10 * $1 + $2)) \
         --autoplay "$games" --autoplay-mode "$1" --autoplay-level "$2" --autoplay-earn off \
         --autoplay-policy optimal 2>/dev/null | tail -n 1 >"$work/bot-$1-$2.json"
 }
 export -f play
-export work games build
+export work games build seed
 printf '%s\n' "2 1" "2 2" "2 3" "2 4" "3 1" "3 2" "3 3" "3 4" | xargs -P "$jobs" -L 1 bash -c 'play $0 $1'
 echo "| mode | level | goal | solver | optimal bot | games | 95 % interval | agrees |"
 echo "|---|---|---|---|---|---|---|---|"
