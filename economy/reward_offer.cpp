@@ -18,7 +18,7 @@ constexpr int kChipsOffer = 1;
 constexpr int kHourOffOffer = 3;
 constexpr int kOfferedChips = 100;
 
-CommanBridge& bridge() {
+CommanBridge& commanBridge() {
     return *CommanBridge::getInstance();
 }
 
@@ -27,7 +27,7 @@ bool rewardTimerRuns() {
 }
 
 std::int64_t rewardTimeLeft() {
-    return nextRewardAdTime - bridge().getCurrentTime();
+    return nextRewardAdTime - commanBridge().getCurrentTime();
 }
 
 std::string rewardTimeText() {
@@ -118,13 +118,13 @@ void RewardOffer::payChipVideo() {
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
     const bool lastOfPeriod = avalableNoOfChanceToViewVideo < 1;
     addToSavedBalances(Pending_Amount, 0, !lastOfPeriod);
-    if (lastOfPeriod) bridge().startOrResumeRewardAdTimer();
+    if (lastOfPeriod) commanBridge().startOrResumeRewardAdTimer();
     if (hooks_.redrawCounts) hooks_.redrawCounts();
     showRewardDonePopup(1);
 }
 
 void RewardOffer::takeHourOff() {
-    bridge().reduceRewardAdTimerHours(1);
+    commanBridge().reduceRewardAdTimerHours(1);
     if (rewardTimeLeft() < 1) {
         endRewardTimer();
         showAmount("+%d", Pending_Amount);
@@ -143,7 +143,7 @@ void RewardOffer::endRewardTimer() {
     // the popup below.
     if (video_.isOpen()) video_.closePanelAtOnce();
     refillChipVideoChances();
-    bridge().stopRewardAdTimer();
+    commanBridge().stopRewardAdTimer();
     if (hooks_.showChances) hooks_.showChances(count(avalableNoOfChanceToViewVideo));
     Pending_Amount = earnCoinForVideoShow;
     if (hooks_.redrawCounts) hooks_.redrawCounts();
@@ -217,8 +217,8 @@ void RewardOffer::pressPopupButton(RewardPopup::Button button) {
     switch (button) {
         case RewardPopup::Button::WatchAgain:
         case RewardPopup::Button::HourOff:
-            if (!bridge().isInternetConnected()) {
-                bridge().showNetworkErrorMessage();
+            if (!commanBridge().isInternetConnected()) {
+                commanBridge().showNetworkErrorMessage();
                 return;
             }
             Pending_Kind = button == RewardPopup::Button::WatchAgain ? kChipsVideo : kHourOffVideo;

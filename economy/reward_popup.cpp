@@ -7,16 +7,16 @@
 
 namespace {
 
-constexpr int kDimDepth = 4999;
+constexpr int kPopupDimDepth = 4999;
 constexpr int kPopupDepth = 5000;
 constexpr int kPopupTag = 12;
 constexpr int kWatchAgainTag = 101;
-constexpr int kCloseTag = 102;
+constexpr int kPopupCloseTag = 102;
 constexpr int kHourOffTag = 103;
 constexpr float kChipCountWidth = 150;
 constexpr engine::Color4 kRedOutline{185, 5, 4, 255};
 
-const std::vector<std::string> kMediaFrames = {"MN_media1.png", "MN_media2.png"};
+const std::vector<std::string> kPopupMediaFrames = {"MN_media1.png", "MN_media2.png"};
 
 engine::Label* addOutlined(engine::Node* parent, const std::string& text, float size, engine::Vec2 position,
                            const std::string& name, int outline) {
@@ -30,7 +30,7 @@ engine::Label* addOutlined(engine::Node* parent, const std::string& text, float 
 RewardPopup::RewardPopup(ScreenLayer& screen, RewardPopupPlaces places) : screen_(screen), places_(places) {}
 
 void RewardPopup::create() {
-    Reward_Dim = addViewCover(&screen_, kDimColor, "Reward_Dim", kDimDepth);
+    Reward_Dim = addViewCover(&screen_, kDimColor, "Reward_Dim", kPopupDimDepth);
     Reward_Dim->setScale(0);
     auto* layer = addDesignLayer(&screen_, "Reward_Popup_Layer", kPopupDepth);
     layer->setTag(kPopupTag);
@@ -69,7 +69,7 @@ void RewardPopup::create() {
     Reward_Coin_Box->setVisible(false);
     const auto boxSize = Reward_Coin_Box->contentSize();
     addSprite(Reward_Coin_Box, "MN_media1.png", {boxSize.width / 2, boxSize.height / 1.6f}, "Reward_Box_Media")
-        ->runAction(framesForever(kMediaFrames, 2.0f));
+        ->runAction(framesForever(kPopupMediaFrames, 2.0f));
 
     Reward_Timer_Button = addSprite(layer, "EarnCoin_Time_Btn.png", places_.timerButton, "Reward_Timer_Button");
     const auto timerSize = Reward_Timer_Button->contentSize();
@@ -91,19 +91,19 @@ void RewardPopup::create() {
     auto* againIcon = addSprite(Watch_Again_Button, "MN_media1.png", {60, 50}, "Watch_Again_Media");
     againIcon->setScale(places_.watchAgainIconScale);
     againIcon->setRotation(-10);
-    againIcon->runAction(framesForever(kMediaFrames, 2.0f));
+    againIcon->runAction(framesForever(kPopupMediaFrames, 2.0f));
 
     Hour_Off_Button = addSprite(layer, "EarnCoin_Reduce_Time.png", places_.hourOffButton, "Hour_Off_Button");
     Hour_Off_Button->setTag(kHourOffTag);
     auto* hourIcon = addSprite(Hour_Off_Button, "MN_media1.png", {20, 90}, "Hour_Off_Media");
     hourIcon->setScale(0.5f);
     hourIcon->setRotation(-10);
-    hourIcon->runAction(framesForever(kMediaFrames, 2.0f));
+    hourIcon->runAction(framesForever(kPopupMediaFrames, 2.0f));
     // The two video buttons share one place; the watch-again one shows until a form says otherwise.
     Hour_Off_Button->setScale(0);
 
     Reward_Close_Button = addSprite(layer, "Help_close_Btn.png", {848, 516}, "Reward_Close_Button");
-    Reward_Close_Button->setTag(kCloseTag);
+    Reward_Close_Button->setTag(kPopupCloseTag);
 }
 
 bool RewardPopup::isShowing() const {

@@ -10,17 +10,11 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "screen_base/looks.h"
 
 inline constexpr char kEconomyFont[] = "adventpro.ttf";
-inline constexpr engine::Color4 kDimColor{0, 0, 0, 170};
-inline constexpr engine::Color4 kShadowColor{10, 10, 10, 255};
 inline constexpr engine::Color4 kBrownTextColor{168, 82, 32, 255};
 inline constexpr engine::Color4 kCountdownColor{119, 21, 0, 255};
-// A button counts as enabled at full opacity and as disabled dimmed.
-inline constexpr std::uint8_t kLit = 255;
-inline constexpr std::uint8_t kDimmed = 150;
-// The design area every popup layer spans (it scales about its middle).
-inline constexpr engine::Size kDesignArea{1136, 640};
 
 // A design point mapped to the view: x scaled by the view width over 1136, y by its height over 640.
 engine::Vec2 viewPoint(float x, float y);

@@ -17,7 +17,7 @@ namespace {
 
 // Every press locks the screen's touches for this long; so does its creation.
 constexpr float kPressLock = 1.0f;
-constexpr float kFadeSeconds = 0.5f;
+constexpr float kModeFadeSeconds = 0.5f;
 const engine::Vec2 kModeButtonPos[3] = {{195, 470}, {555, 470}, {915, 470}};
 
 std::string countText(int n) {
@@ -147,7 +147,7 @@ void Mode_Selection::pushEconomyScreen(Screen screen) {
 
 void Mode_Selection::leaveFor(Screen screen) {
     Offer.leaveScreen();
-    engine::director().replaceScene(createScreenScene(screen), kFadeSeconds);
+    engine::director().replaceScene(createScreenScene(screen), kModeFadeSeconds);
 }
 
 void Mode_Selection::pressVideo() {

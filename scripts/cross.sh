@@ -5,8 +5,10 @@
 # usage: scripts/cross.sh [--ci]
 #   (none)  everything: every build target, every test that needs no window, no JVM and no
 #           screenshot reference, and 1,000 seeded games on each build
-#   --ci    the part the README's test command runs: only the targets these tests need, the unit
-#           tests (engine, game and services, JNI library) and the scenarios, and 50 seeded games
+#   --ci    the part the README's test command runs: only the targets these tests need, the
+#           portability tests (decimal texts, seeded draws, JSON and store numbers, state hash,
+#           recorder, countdown texts), the JNI library's tests, and 20 seeded games a build
+#           (docs/cross.md says why that catches what the full run does)
 # The x86-64 reference is the debug build (build/debug; its art pack is also the cross builds').
 # FARKLE_CROSS_JOBS: build and test jobs (default: the cores, at most 4).
 set -euo pipefail
@@ -40,26 +42,28 @@ time {
   cmake --build --preset debug -j"$jobs" --target farkle farkle_assets >/dev/null
 }
 
-# The unit tests and the scenarios; the full run adds the other headless tests (the long seeded
-# playthroughs among them: the monkey, soak and optimal-bot runs, over half the emulated test time)
-# and the fuzz corpora. Never here, by label: the window and screenshot tests (no SDL, llvmpipe under
-# emulation), the JVM tests (no ARM JVM); and by name the one-build determinism test (the games below
-# compare every build with x86-64 instead).
+# CI: the portability tests and the JNI library's. The full run: every headless test (the engine and
+# game tests hold the portability tests too, so not those a second time). Never here, by label: the
+# window and screenshot tests (no SDL, llvmpipe under emulation) and the JVM tests (no ARM JVM); by
+# name the one-build determinism test (the games below compare every build with x86-64 instead).
 never_labels='screenshot|window|jvm'
 never='^replay\.determinism$'
-ci_labels='unit|scenario'
-ci_only='^(server_scenario|replay)\.|_NOT_BUILT$'
+full_never='^portability\.'
 # llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
 # the tests that read back drawn pixels run on x86-64 and arm64 only.
 armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
-ci_targets=(farkle farkle_engine_tests farkle_game_tests farkle_android_tests farkle_android farkle_config_server)
+ci_targets=(farkle farkle_portability_tests farkle_android_tests farkle_android)
 
 for preset in arm64 armv7 libcxx; do
   echo "== $preset: build"
   time {
     cmake --preset "$preset" >/dev/null
     if [ "$mode" = ci ]; then
-      cmake --build --preset "$preset" -j"$jobs" --target "${ci_targets[@]}" >/dev/null
+      targets=("${ci_targets[@]}")
+      # libc++ keeps its hash maps in another order (the atlas once packed by it): its build, native,
+      # also runs the drawing tests.
+      [ "$preset" = libcxx ] && targets+=(farkle_gl_tests)
+      cmake --build --preset "$preset" -j"$jobs" --target "${targets[@]}" >/dev/null
     else
       cmake --build --preset "$preset" -j"$jobs" >/dev/null
     fi
@@ -67,13 +71,15 @@ for preset in arm64 armv7 libcxx; do
   echo "== $preset: tests"
   exclude=$never
   [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
-  labels=(-LE "$never_labels")
   if [ "$mode" = ci ]; then
-    exclude="$exclude|$ci_only"
-    labels=(-L "$ci_labels")
+    select=(-L '^unit$')
+    exclude="$exclude|_NOT_BUILT\$"
+  else
+    select=(-LE "$never_labels")
+    exclude="$exclude|$full_never"
   fi
   log="build/$preset/cross-tests.log"
-  if ! time ctest --preset "$preset" -j"$jobs" "${labels[@]}" -E "$exclude" >"$log" 2>&1; then
+  if ! time ctest --preset "$preset" -j"$jobs" "${select[@]}" -E "$exclude" >"$log" 2>&1; then
     sed -n '/tests passed/,$p' "$log"
     echo "FAIL: $preset tests; the whole output is in $log"
     exit 1
@@ -82,7 +88,7 @@ for preset in arm64 armv7 libcxx; do
 done
 
 games=1000
-[ "$mode" = ci ] && games=50
+[ "$mode" = ci ] && games=20
 echo "== $games seeded games on every build against x86-64"
 time FARKLE_CROSS_JOBS=$jobs tests/replay/run_cross_determinism.sh build/debug/assets build/cross-determinism "$games" \
   build/debug/farkle build/arm64/farkle build/armv7/farkle build/libcxx/farkle

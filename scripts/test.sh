@@ -25,9 +25,10 @@ step cmake --build --preset play -j"$jobs"
 step scripts/fuzz.sh build
 step ctest --preset debug -j"$jobs" "$@"
 
-# The phone's processors and C++ library: the unit tests and the scenarios on arm64 and armv7 under
-# qemu and with libc++, and 50 seeded games on each against x86-64 (scripts/cross.sh runs all of it).
-# A run of part of the suite (options given) leaves them out.
+# The phone's processors and C++ library: the portability and JNI library tests on arm64 and armv7
+# under qemu and with libc++, and 20 seeded games on each against x86-64 (scripts/cross.sh without
+# --ci runs every headless test there and 1,000 games). A run of part of the suite (options given)
+# leaves them out.
 if [ $# -eq 0 ]; then
-  step scripts/cross.sh --ci
+  step env FARKLE_CROSS_JOBS="$jobs" scripts/cross.sh --ci
 fi

@@ -15,15 +15,15 @@ public:
     void showUnity(const std::string&) override {}
 };
 
-std::unique_ptr<AdPlugin>& installed() {
+std::unique_ptr<AdPlugin>& installedPlugin() {
     static std::unique_ptr<AdPlugin> plugin = std::make_unique<NoAdPlugin>();
     return plugin;
 }
 
 }  // namespace
 
-AdPlugin& adPlugin() { return *installed(); }
+AdPlugin& adPlugin() { return *installedPlugin(); }
 
 void setAdPlugin(std::unique_ptr<AdPlugin> plugin) {
-    installed() = plugin ? std::move(plugin) : std::make_unique<NoAdPlugin>();
+    installedPlugin() = plugin ? std::move(plugin) : std::make_unique<NoAdPlugin>();
 }

@@ -7,7 +7,7 @@ public:
     HostAnswer call(HostMethod) override { return {}; }
 };
 
-std::unique_ptr<HostBridge>& installed() {
+std::unique_ptr<HostBridge>& installedHost() {
     static std::unique_ptr<HostBridge> bridge = std::make_unique<NoHost>();
     return bridge;
 }
@@ -35,10 +35,10 @@ bool hostMethodAnswers(HostMethod method) {
            method == HostMethod::showStartAppRewardAd;
 }
 
-HostBridge& hostBridge() { return *installed(); }
+HostBridge& hostBridge() { return *installedHost(); }
 
 void setHostBridge(std::unique_ptr<HostBridge> bridge) {
-    installed() = bridge ? std::move(bridge) : std::make_unique<NoHost>();
+    installedHost() = bridge ? std::move(bridge) : std::make_unique<NoHost>();
 }
 
 bool callHost(HostMethod method) {

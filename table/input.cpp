@@ -6,19 +6,15 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
 
 namespace {
 
-constexpr int kJokerFace = 7;
 
 std::string boardImage(int face) {
     return "Dice_Bord_" + std::to_string(face) + ".png";
-}
-
-void click() {
-    engine::audio().playEffect("Button_Click.mp3");
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ void Play_Area::routePopupTouch(engine::Vec2 point) {
     } else if (Help_Open) {
         if (isHit(Help_Close_Button, point)) {
             set_touch_off();
-            click();
+            playClick();
             Help_Close_Button->runAction(pressSquash());
             scheduleOnce("Help_Penal_Create", 0.5f, [this] { Help_Penal_Create(); });
         }
@@ -230,12 +226,12 @@ void Play_Area::touchBankHelpPause(engine::Vec2 point) {
     } else if (isHit(Help_Button, point)) {
         set_touch_off();
         Help_Button->runAction(pressSquash());
-        click();
+        playClick();
         scheduleOnce("Help_Penal_Create", 0.5f, [this] { Help_Penal_Create(); });
     } else if (isHit(Pause_Button, point)) {
         set_touch_off();
         Pause_Button->runAction(pressSquash());
-        click();
+        playClick();
         Setting_Open();
     }
     touchPowerButtons(point);

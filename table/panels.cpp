@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 #include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
@@ -13,14 +14,9 @@
 namespace {
 
 // Panel contents are placed in design points; the layer scales about the middle of the design area.
-constexpr engine::Size kDesignArea{1136, 640};
 const engine::Vec2 kPauseButtonPos[4] = {{565, 280}, {400, 160}, {565, 160}, {730, 160}};
 constexpr int kSecondChanceButton = 1;
 constexpr int kLetItGoButton = 2;
-
-void click() {
-    engine::audio().playEffect("Button_Click.mp3");
-}
 
 std::string soundButtonImage() {
     return isMusicOn ? "S_Btn_2.png" : "S_Btn_2_1.png";
@@ -122,13 +118,13 @@ void Play_Area::pressPauseButton(int button) {
     pressed->runAction(pressSquash());
     switch (button) {
         case 1:
-            click();
+            playClick();
             Setting_Open();
             break;
         case 2:
             // Music and effects go together; no click when switching on, since sound was off.
             if (isMusicOn) {
-                click();
+                playClick();
                 pressed->setImage("S_Btn_2_1.png");
                 SoundSwitches::setMusicStatus(0);
                 SoundSwitches::setSoundStatus(0);
@@ -140,7 +136,7 @@ void Play_Area::pressPauseButton(int button) {
             scheduleOnce("set_touch_on", 0.5f, [this] { set_touch_on(); });
             break;
         default:
-            click();
+            playClick();
             if (button == 4 && !stakeNewTable()) {
                 // The panel stays up for the return from the shop.
                 lockTouch(1.0f);
@@ -198,7 +194,7 @@ void Play_Area::Frakle_Penal_Create() {
 
 void Play_Area::pressFarkleButton(int button) {
     set_touch_off();
-    click();
+    playClick();
     Farkle_Panel_Button[button - 1]->runAction(pressSquash());
     scheduleOnce("set_touch_on", 1.0f, [this] { set_touch_on(); });
 

@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 #include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/table_style.h"
@@ -23,10 +24,6 @@ std::string powerImage(int power) {
 }
 std::string litPowerImage(int power) {
     return "Power_Pake_" + std::to_string(power) + ".png";
-}
-
-void click() {
-    engine::audio().playEffect("Button_Click.mp3");
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ void Play_Area::pressPower(int power) {
     powerIcon(power)->runAction(engine::act::sequence(pressSquash(), engine::act::fadeTo(0, kDimmed)));
     if (Power_Total > 0) {
         spendPower();
-        click();
+        playClick();
         Power_Used[power - 1] = true;
         markRoundPower(power);
         if (power == kDoublePower) useDouble();
@@ -171,7 +168,7 @@ void Play_Area::Joker_Penal_Create() {
 // The joker die takes the chosen face and the throw is tested again with it.
 void Play_Area::pressJokerFace(int face) {
     set_touch_off();
-    click();
+    playClick();
     auto* button = Joker_Face_Button[face - 1];
     button->runAction(pressSquash());
     const int chosen = button->tag();

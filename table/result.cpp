@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "screen_base/button_actions.h"
+#include "screen_base/screen_layer.h"
 #include "screen_base/node_names.h"
 #include "table/play_area.h"
 #include "table/stake.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kResultMode = 4;
 constexpr int kWinBox = 5;
-
-void click() {
-    engine::audio().playEffect("Button_Click.mp3");
-}
 
 struct ResultLayout {
     engine::Vec2 box, bet, score, goal, win, button1, button2;
@@ -95,7 +92,7 @@ void Play_Area::Add_Open(int mode) {
 
 void Play_Area::pressNoticeOk() {
     Notice_Mode = 0;
-    click();
+    playClick();
     lockTouch(0.75f);
     Notice_OK_Button->runAction(pressSquash());
     isPoppupOpen = false;
@@ -111,7 +108,7 @@ void Play_Area::closePopup() {
 }
 
 void Play_Area::pressResultButton(int button) {
-    click();
+    playClick();
     if (button == 2 && !stakeNewTable()) {
         // The result stays up for the return from the shop.
         lockTouch(0.75f);

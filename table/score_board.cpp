@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr engine::Size kDesignArea{1136, 640};
 
 }  // namespace
 

@@ -4,16 +4,12 @@
 #include <cstdint>
 
 #include "engine/geometry.h"
+#include "screen_base/looks.h"
 
 inline constexpr char kTableFont[] = "adventpro.ttf";
 inline constexpr engine::Color4 kWarmTextColor{255, 227, 187, 255};
-inline constexpr engine::Color4 kShadowColor{10, 10, 10, 255};
 inline constexpr engine::Vec2 kShadowOffset{-2, 0};
-inline constexpr engine::Color4 kDimColor{0, 0, 0, 170};  // behind every modal panel
 inline constexpr int kPanelDepth = 250;
 inline constexpr char kViewDimName[] = "View_Dim";  // the name every modal panel's dimming layer carries
-// A button counts as enabled at full opacity and as disabled (or not offered) dimmed.
-inline constexpr std::uint8_t kLit = 255;
-inline constexpr std::uint8_t kDimmed = 150;
 // Tag of the marker a scored die carries on the board.
 inline constexpr int kMarkerTag = 15000;

@@ -5,9 +5,18 @@
 # game's own screens with real mouse and key events (xdotool): splash, home, play, the mode screen's
 # video button, watch now. Each case reads its outcome from what the game logged (the video's
 # rewardAdStatus, the dialog's answer), the saved store file and the exit status.
-# usage: run_desktop_services.sh FARKLE ASSETS WORK_DIR
+# usage: run_desktop_services.sh FARKLE ASSETS WORK_DIR admob|unity|exit|network
+#   admob    the AdMob demo video watched to the end and closed early
+#   unity    the Unity Ads video that ignores the back key
+#   exit     the exit question's two answers
+#   network  the network message's two ways to close
+# (parts, so that CTest runs them side by side)
 set -uo pipefail
-farkle=$1 assets=$2 work=$3
+farkle=$1 assets=$2 work=$3 part=$4
+case "$part" in
+  admob | unity | exit | network) ;;
+  *) echo "usage: run_desktop_services.sh FARKLE ASSETS WORK_DIR admob|unity|exit|network"; exit 2 ;;
+esac
 # shellcheck source=tests/desktop_window.sh
 source "$(dirname "$0")/desktop_window.sh"
 rm -rf "$work" && mkdir -p "$work"
@@ -113,6 +122,7 @@ quit() {
 expect_log() { grep -qF -- "$1" "$log" || fail "the log lacks \"$1\""; }
 refute_log() { ! grep -qF -- "$1" "$log" || fail "the log has \"$1\""; }
 
+if [ "$part" = admob ]; then
 # 1. An AdMob video watched to the end: status 1, and the 100 chips are saved.
 store_text=
 start admob_watched
@@ -138,7 +148,9 @@ expect_log "demo ads: the AdMob video was closed after"
 expect_log "video offer: the video this screen asked for ended with rewardAdStatus 2"
 refute_log "watched to the end"
 [ "$(saved Chips_Total)" = 100 ] || fail "saved chips: $(saved Chips_Total), not 100"
+fi
 
+if [ "$part" = unity ]; then
 # 3. A Unity Ads video (the saved reward order names only Unity Ads) cannot be skipped: the back
 #    key is ignored and the video runs to its reward.
 store_text='{"rewardAdSequence_counter":"1","rewardAdSequence_1":"UNITY"}'
@@ -154,7 +166,9 @@ expect_log "demo ads: the Unity Ads video was watched to the end"
 expect_log "video offer: the video this screen asked for ended with rewardAdStatus 1"
 [ "$(saved Chips_Total)" = 200 ] || fail "saved chips: $(saved Chips_Total), not 200"
 store_text=
+fi
 
+if [ "$part" = exit ]; then
 # 4. The back key on the home screen asks the exit question; "Yes" ends the program with status 0.
 start exit_yes
 back_until "host: showExitPop" 30 || fail "no exit question"
@@ -173,7 +187,9 @@ click_at $no_button
 finish || fail "exit status $?"
 expect_log "host: exit question answered No"
 expect_log "desktop: closing after"
+fi
 
+if [ "$part" = network ]; then
 # 6. Offline, the mode screen's video button shows the network message and no offer; the back key
 #    closes the message like its OK button.
 start network_back --offline
@@ -192,6 +208,7 @@ sleep 0.5
 click_at $ok_button
 wait_for "host: network message closed" 5 || fail "the message stayed"
 quit || fail "exit status $?"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures desktop case(s) failed"; exit 1; }
-echo "PASS: the demo video's outcomes and the host dialogs reached the game through its screens"
+echo "PASS ($part): the demo video's outcomes and the host dialogs reached the game through its screens"

@@ -9,7 +9,7 @@
 
 namespace {
 
-class ChipLedger : public LedgerFixture {
+class ChipLedger : public LedgerFixture, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
     void startServices() {
         auto* network = AdNetwork::getInstance();
@@ -96,53 +96,51 @@ protected:
     }
 };
 
-TEST_F(ChipLedger, RandomSessionsKeepTheSavedBalancesEqualToTheEventsSeen) {
-    for (std::uint32_t session = 1; session <= 4; ++session) {
-        SCOPED_TRACE("session " + std::to_string(session));
-        launch({});  // a first run: 100 chips and 10 powers
-        startServices();
-        expectedChips_ = 100;
-        expectedPowers_ = 10;
-        checkLedger(0, -1);
-        std::mt19937 rng(session);
-        for (int step = 1; step <= 60 && !HasFailure(); ++step) {
-            const int action = std::uniform_int_distribution<int>(0, 8)(rng);
-            switch (action) {
-                case 0:
-                case 1:
-                    watchOnShop(true, false);
-                    break;
-                case 2:
-                    watchOnShop(false, false);
-                    break;
-                case 3:
-                    watchOnShop(false, true);
-                    break;
-                case 4:
-                    buyPack(std::uniform_int_distribution<int>(1, 5)(rng));
-                    break;
-                case 5:
-                    spin(std::uniform_int_distribution<int>(50, 70)(rng));
-                    break;
-                case 6:
-                    leaveDuringSpinVideo();
-                    break;
-                case 7:
-                    clockForward(std::uniform_int_distribution<int>(0, 16)(rng) / 4.0);
-                    wait(0.1f);
-                    break;
-                case 8:
-                    backToTable();
-                    restart();
-                    break;
-            }
-            backToTable();
-            checkLedger(step, action);
+// One session a test, so that the sessions run side by side.
+TEST_P(ChipLedger, RandomSessionsKeepTheSavedBalancesEqualToTheEventsSeen) {
+    const std::uint32_t session = GetParam();
+    launch({});  // a first run: 100 chips and 10 powers
+    startServices();
+    expectedChips_ = 100;
+    expectedPowers_ = 10;
+    checkLedger(0, -1);
+    std::mt19937 rng(session);
+    for (int step = 1; step <= 60 && !HasFailure(); ++step) {
+        const int action = std::uniform_int_distribution<int>(0, 8)(rng);
+        switch (action) {
+            case 0:
+            case 1:
+                watchOnShop(true, false);
+                break;
+            case 2:
+                watchOnShop(false, false);
+                break;
+            case 3:
+                watchOnShop(false, true);
+                break;
+            case 4:
+                buyPack(std::uniform_int_distribution<int>(1, 5)(rng));
+                break;
+            case 5:
+                spin(std::uniform_int_distribution<int>(50, 70)(rng));
+                break;
+            case 6:
+                leaveDuringSpinVideo();
+                break;
+            case 7:
+                clockForward(std::uniform_int_distribution<int>(0, 16)(rng) / 4.0);
+                wait(0.1f);
+                break;
+            case 8:
+                backToTable();
+                restart();
+                break;
         }
-        AdNetwork::destroyInstance();
-        engine_.reset();
-        resetGlobalsToLoadValues();
+        backToTable();
+        checkLedger(step, action);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ChipLedger, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace

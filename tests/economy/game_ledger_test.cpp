@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 5;
-constexpr int kSessions = 2;
 constexpr int kSteps = 48;
 
 // Row 1 of each level: the stake, its win and the goal.
@@ -21,7 +20,7 @@ constexpr int kStake[5] = {0, 10, 25, 40, 50};
 constexpr int kWin[5] = {0, 25, 125, 400, 1500};
 constexpr int kGoal[5] = {0, 6000, 8000, 10000, 12000};
 
-class GameLedger : public LedgerFixture {
+class GameLedger : public LedgerFixture, public ::testing::WithParamInterface<int> {
   protected:
     enum class Video { Watched, Failed, ClosedEarly };
 
@@ -237,52 +236,50 @@ class GameLedger : public LedgerFixture {
     std::mt19937 rng_;
 };
 
-TEST_F(GameLedger, SessionsThroughEveryScreenKeepTheSavedBalancesEqualToTheEventsSeen) {
-    for (int session = 1; session <= kSessions; ++session) {
-        SCOPED_TRACE("session " + std::to_string(session));
-        rng_.seed(kSeed + static_cast<std::uint32_t>(session));
-        launchFresh();
-        toModeScreen();
-        checkLedger(0, -1);
-        for (int step = 1; step <= kSteps && !HasFailure(); ++step) {
-            const int action = std::uniform_int_distribution<int>(0, 9)(rng_);
-            switch (action) {
-                case 0:
-                case 1:
-                    chipVideo("Video_Button");
-                    break;
-                case 2:
-                    videoInShop();
-                    break;
-                case 3:
-                    spin();
-                    break;
-                case 4:
-                    buyPack();
-                    break;
-                case 5:
-                case 6:
-                    playGame();
-                    break;
-                case 7:
-                    clockForward(std::uniform_int_distribution<int>(0, 16)(rng_) / 4.0);
-                    wait(0.2f);
-                    break;
-                case 8:
-                    back();  // to the home screen
-                    wait(0.6f);
-                    break;
-                case 9:
-                    restart(false);
-                    break;
-            }
-            toModeScreen();
-            checkLedger(step, action);
+// One session a test, so that the sessions run side by side.
+TEST_P(GameLedger, SessionsThroughEveryScreenKeepTheSavedBalancesEqualToTheEventsSeen) {
+    const int session = GetParam();
+    rng_.seed(kSeed + static_cast<std::uint32_t>(session));
+    launchFresh();
+    toModeScreen();
+    checkLedger(0, -1);
+    for (int step = 1; step <= kSteps && !HasFailure(); ++step) {
+        const int action = std::uniform_int_distribution<int>(0, 9)(rng_);
+        switch (action) {
+            case 0:
+            case 1:
+                chipVideo("Video_Button");
+                break;
+            case 2:
+                videoInShop();
+                break;
+            case 3:
+                spin();
+                break;
+            case 4:
+                buyPack();
+                break;
+            case 5:
+            case 6:
+                playGame();
+                break;
+            case 7:
+                clockForward(std::uniform_int_distribution<int>(0, 16)(rng_) / 4.0);
+                wait(0.2f);
+                break;
+            case 8:
+                back();  // to the home screen
+                wait(0.6f);
+                break;
+            case 9:
+                restart(false);
+                break;
         }
-        AdNetwork::destroyInstance();
-        engine_.reset();
-        resetGlobalsToLoadValues();
+        toModeScreen();
+        checkLedger(step, action);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, GameLedger, ::testing::Values(1, 2));
 
 }  // namespace
