@@ -42,13 +42,17 @@ time {
   cmake --build --preset debug -j"$jobs" --target farkle farkle_assets >/dev/null
 }
 
-# CI: the portability tests and the JNI library's. The full run: every headless test (the engine and
-# game tests hold the portability tests too, so not those a second time). Never here, by label: the
-# window and screenshot tests (no SDL, llvmpipe under emulation) and the JVM tests (no ARM JVM); by
-# name the one-build determinism test (the games below compare every build with x86-64 instead).
+# CI: the portability tests, the JNI library's and the scenarios. The full run: every headless test
+# (the engine and game tests hold the portability tests too, so not those a second time). Never
+# here, by label: the window and screenshot tests (no SDL, llvmpipe under emulation) and the JVM
+# tests (no ARM JVM); by name the one-build determinism test (the games below compare every build
+# with x86-64 instead).
 never_labels='screenshot|window|jvm'
 never='^replay\.determinism$'
 full_never='^portability\.'
+# CI builds no configuration server and plays no recorded session: the scenarios that need them
+# are the full run's.
+ci_never='^(server_scenario|replay)\.'
 # llvmpipe's code generator draws nothing under qemu-arm (softpipe draws there, as on x86-64), so
 # the tests that read back drawn pixels run on x86-64 and arm64 only.
 armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
@@ -72,8 +76,8 @@ for preset in arm64 armv7 libcxx; do
   exclude=$never
   [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
   if [ "$mode" = ci ]; then
-    select=(-L '^unit$')
-    exclude="$exclude|_NOT_BUILT\$"
+    select=(-L '^(unit|scenario)$')
+    exclude="$exclude|$ci_never|_NOT_BUILT\$"
   else
     select=(-LE "$never_labels")
     exclude="$exclude|$full_never"
