@@ -109,6 +109,15 @@ bool writeImage(png_structp png, png_infop info, const Image& image, png_bytepp 
     return true;
 }
 
+// A reader over the context's bytes, its header read: false (logged) when either fails.
+bool openAndReadHeader(ReadStructs& s, CallbackContext& context, png_uint_32& width, png_uint_32& height) {
+    if (!createReader(s, context)) {
+        log("png: out of memory reading '%s'", context.label);
+        return false;
+    }
+    return readHeader(s.png, s.info, width, height);
+}
+
 }  // namespace
 
 namespace codecs {
@@ -116,12 +125,8 @@ namespace codecs {
 std::optional<Image> decodePng(Bytes bytes, const std::string& label) {
     CallbackContext context{label.c_str(), "read", bytes};
     ReadStructs s;
-    if (!createReader(s, context)) {
-        log("png: out of memory reading '%s'", label.c_str());
-        return std::nullopt;
-    }
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
+    if (!openAndReadHeader(s, context, width, height)) return std::nullopt;
     if (!checkSides("png", label, width, height)) return std::nullopt;
     if (!setRgba8Transforms(s.png, s.info)) {
         log("png: '%s' has a pixel layout that cannot be read as RGBA", label.c_str());
@@ -141,12 +146,8 @@ std::optional<Image> decodePng(Bytes bytes, const std::string& label) {
 std::optional<Size> readPngSize(Bytes bytes, const std::string& label) {
     CallbackContext context{label.c_str(), "read", bytes};
     ReadStructs s;
-    if (!createReader(s, context)) {
-        log("png: out of memory reading '%s'", label.c_str());
-        return std::nullopt;
-    }
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(s.png, s.info, width, height)) return std::nullopt;
+    if (!openAndReadHeader(s, context, width, height)) return std::nullopt;
     return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
