@@ -20,7 +20,8 @@ step() {
 
 cmake --preset debug >/dev/null
 step cmake --build --preset debug -j"$jobs"
-cmake --preset release >/dev/null
+# The release program takes the sanitizer build's art pack (the same bytes) rather than making it again.
+cmake --preset release -DFARKLE_HOST_ASSET_DIR="$PWD/build/debug/assets" >/dev/null
 step cmake --build --preset play -j"$jobs"
 step scripts/fuzz.sh build
 step ctest --preset debug -j"$jobs" "$@"
