@@ -191,7 +191,7 @@ std::optional<std::string> TextureCache::assetToDecode(const Texture& texture) {
 // The files are read here, on the drawing thread (an asset source may call into the host, which
 // answers only there); the workers get the bytes.
 void TextureCache::decodeAhead(const std::vector<const Texture*>& textures) {
-    if (!renderer_.wantsPixels()) return;
+    if (!decodeAhead_ || !renderer_.wantsPixels()) return;
     followView();  // the set the drawing will ask for
     for (const Texture* texture : textures) {
         if (!texture || texture->fromMemory || texture->refused || texture->slot.id != kNoTexture) continue;
@@ -199,6 +199,11 @@ void TextureCache::decodeAhead(const std::vector<const Texture*>& textures) {
         if (!asset || decodeQueue_.holds(*asset)) continue;
         if (auto bytes = assets_.read(*asset)) decodeQueue_.add(*asset, std::move(*bytes));
     }
+}
+
+void TextureCache::setDecodeAhead(bool on) {
+    decodeAhead_ = on;
+    if (!on) decodeQueue_.clear();
 }
 
 // First what the running screen has not drawn goes; if the image would still take a new page over

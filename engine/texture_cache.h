@@ -118,6 +118,8 @@ class TextureCache {
     // Hands the files of these textures (the images a screen is about to draw) to the decoding
     // workers; those already uploaded, or without a file, are passed over.
     void decodeAhead(const std::vector<const Texture*>& textures);
+    // On by default; off, every image is decoded when first drawn (a benchmark measures both).
+    void setDecodeAhead(bool on);
     // Forgets what was decoded ahead and not uploaded (the engine calls it once the screen's first
     // frame is drawn).
     void dropDecodedAhead() { decodeQueue_.clear(); }
@@ -173,6 +175,7 @@ class TextureCache {
     std::uint64_t frame_ = 1;        // frames drawn so far, plus one
     std::uint64_t screenSince_ = 1;  // the frame in which the running screen came up
     bool compactPending_ = false;    // images were let go during this frame
+    bool decodeAhead_ = true;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     // Pixels of the fromImage() textures, kept so reloadAll() can upload them again.
     std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;
