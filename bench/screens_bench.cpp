@@ -1,8 +1,10 @@
 // What each screen costs as a player reaches it, in one run: the game drawn offscreen through GL ES 2
 // (EGL pbuffer; llvmpipe here) is walked by taps from the splash through every screen (bench/
 // screen_walk.h), three times round the loop, with the 1x set at 1136 x 640 and the 2x set at
-// 2400 x 1080 and 2048 x 1536, once with the pack and once with the lossless pack (every image
-// PNG, every sound WAV: the pack as the game shipped it before), in the same run.
+// 2400 x 1080 and 2048 x 1536, in the same run three ways: the lossless pack (every image PNG, every
+// sound WAV: the pack as the game shipped it before) and the pack, each decoding every image as it
+// is first drawn, and the pack with a screen's images decoded ahead by the workers (as the game
+// runs). "pack" in the arguments is which of the three.
 //
 // BM_Screen, one line a screen: the figures when it stands a second after it opened, on its last
 // visit: draw calls a frame, the renderer's texture pages (count and MiB: every GL texture the
@@ -57,8 +59,11 @@ constexpr int kLoops = 3;
 struct PackChoice {
     const char* folder;
     const char* label;
+    bool decodeAhead;
 };
-constexpr PackChoice kPacks[] = {{FARKLE_LOSSLESS_ASSET_DIR, "lossless pack"}, {FARKLE_ASSET_DIR, "pack"}};
+constexpr PackChoice kPacks[] = {{FARKLE_LOSSLESS_ASSET_DIR, "lossless pack, decoded when drawn", false},
+                                 {FARKLE_ASSET_DIR, "pack, decoded when drawn", false},
+                                 {FARKLE_ASSET_DIR, "pack, decoded ahead", true}};
 
 double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
@@ -109,6 +114,7 @@ const Walk& walkFor(int setting, int pack) {
         options.assetDir = kPacks[pack].folder;
         HeadlessSession session(options, std::move(renderer));
         engine::Engine& engine = session.engine();
+        engine.textures().setDecodeAhead(kPacks[pack].decodeAhead);
         const auto observe = [&](bool tapped) {
             glFinish();
             const auto now = Clock::now();
@@ -218,7 +224,7 @@ void BM_Screen(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen)
     ->ArgNames({"setting", "screen", "pack"})
-    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1), {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, benchmark::CreateDenseRange(0, static_cast<int>(kScreens.size()) - 1, 1), {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -274,7 +280,7 @@ void BM_Walk(benchmark::State& state) {
     for (std::size_t i = 0; i < walk.tablePages.size(); ++i)
         state.counters["table_pages_" + std::to_string(i + 1)] = walk.tablePages[i];
 }
-BENCHMARK(BM_Walk)->ArgNames({"setting", "pack"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Walk)->ArgNames({"setting", "pack"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -41,6 +41,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     }
     stack_.push_back(std::move(scene));
     stack_.back()->onEnter();
+    sceneEntered_ = true;
 }
 
 void Director::replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds) {
@@ -101,6 +102,14 @@ bool Director::takeSceneArrival() {
     return std::exchange(sceneArrived_, false);
 }
 
+bool Director::takeSceneEntry() {
+    return std::exchange(sceneEntered_, false);
+}
+
+bool Director::drawsRunningScene() const {
+    return !transition_ || transition_->elapsed / transition_->seconds >= 0.5;
+}
+
 // In the order asked; a change made by a scene's onEnter joins the end of the queue, and a fade
 // holds the rest back until it ends.
 void Director::applyPending() {
@@ -128,14 +137,14 @@ void Director::apply(Change& change) {
                 sceneDeparted_ = true;
             }
             stack_.back()->onEnter();
-            sceneArrived_ = true;
+            sceneArrived_ = sceneEntered_ = true;
             break;
         }
         case Change::Kind::Push:
             if (!stack_.empty()) stack_.back()->onExit();
             stack_.push_back(std::move(change.scene));
             stack_.back()->onEnter();
-            sceneArrived_ = true;
+            sceneArrived_ = sceneEntered_ = true;
             break;
         case Change::Kind::Pop: {
             if (stack_.size() < 2) {
@@ -148,7 +157,7 @@ void Director::apply(Change& change) {
             destroyAtFrameEnd(std::move(top));
             sceneDeparted_ = true;
             stack_.back()->onEnter();
-            sceneArrived_ = true;
+            sceneArrived_ = sceneEntered_ = true;
             break;
         }
     }
@@ -174,7 +183,7 @@ void Director::draw(DrawContext& ctx) {
         return;
     }
     const double t = transition_->elapsed / transition_->seconds;
-    Scene* shown = t < 0.5 ? transition_->outgoing.get() : runningScene();
+    Scene* shown = drawsRunningScene() ? runningScene() : transition_->outgoing.get();
     shown->visit(ctx, identity, 255);
     const double darkness = t < 0.5 ? t * 2 : (1 - t) * 2;
     Color4 black{0, 0, 0, static_cast<std::uint8_t>(std::clamp(darkness, 0.0, 1.0) * 255 + 0.5)};

@@ -52,6 +52,11 @@ public:
     // True once after a frame's stepping in which another scene became the one drawn (replaced,
     // pushed or popped to, or a fade reaching its middle).
     bool takeSceneArrival();
+    // True once after a frame's stepping in which a scene became the running one (the first, or one
+    // replaced, pushed or popped to), before anything of it is drawn; a fade is still to run.
+    bool takeSceneEntry();
+    // False during a fade's first half, while the old scene is the one drawn.
+    bool drawsRunningScene() const;
 
 private:
     struct Transition;
@@ -65,6 +70,7 @@ private:
     std::vector<Change> pending_;
     bool sceneDeparted_ = false;
     bool sceneArrived_ = false;
+    bool sceneEntered_ = false;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
 };

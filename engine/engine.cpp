@@ -117,12 +117,23 @@ void Engine::frame(float dt) {
     if (director_.takeSceneArrival()) textures_->screenChanged();
 
     textures_->followView();  // a new frame size may ask for the other image set
+    // A screen that has just come in has its images decoded while the fade hides it, or beside
+    // this frame's drawing when nothing does.
+    if (director_.takeSceneEntry()) {
+        if (Scene* scene = director_.runningScene()) {
+            std::vector<const Texture*> images;
+            scene->collectImagesToDraw(images);
+            textures_->decodeAhead(images);
+        }
+    }
     Renderer& r = renderer();
     r.beginFrame(view_.frameSize(), view_.designToPixels(), Color4{0, 0, 0, 255});
     DrawContext ctx{&r, view_.scaleX()};
     director_.draw(ctx);
     overlay_->visit(ctx, Affine::identity(), 255);
     r.endFrame();
+    // What the running screen's first frame did not draw is not kept waiting.
+    if (director_.drawsRunningScene()) textures_->dropDecodedAhead();
 
     destroyAll(graveyard_);
     // The art of a screen that went is freed with it; what the screens still showing use stays.

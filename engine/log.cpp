@@ -14,6 +14,9 @@ Sink& logSink() {
     return instance;
 }
 
+// LogSilence objects alive on this thread.
+thread_local int silenced = 0;
+
 Sink& printSink() {
     static Sink instance;
     return instance;
@@ -43,6 +46,7 @@ std::string formatLine(const char* format, std::va_list args) {
 }  // namespace
 
 void log(const char* format, ...) {
+    if (silenced > 0) return;
     std::va_list args;
     va_start(args, format);
     auto line = formatLine(format, args);
@@ -55,6 +59,9 @@ void log(const char* format, ...) {
 }
 
 void setLogSink(Sink sink) { logSink() = std::move(sink); }
+
+LogSilence::LogSilence() { ++silenced; }
+LogSilence::~LogSilence() { --silenced; }
 
 void printLine(const char* format, ...) {
     std::va_list args;

@@ -12,6 +12,7 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/node_internal.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -152,9 +153,13 @@ void Node::sortChildrenIfNeeded() {
 
 // A subtree squashed to nothing (a panel kept at scale 0 until it opens) or fully transparent shows
 // no pixel, so it is not drawn: its images are not even loaded until it shows.
+std::uint8_t Node::displayedOpacity(std::uint8_t parentOpacity) const {
+    if (!visible_ || scaleX_ == 0 || scaleY_ == 0) return 0;
+    return static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+}
+
 void Node::visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t parentOpacity) {
-    if (!visible_ || scaleX_ == 0 || scaleY_ == 0) return;
-    const auto displayed = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    const std::uint8_t displayed = displayedOpacity(parentOpacity);
     if (displayed == 0) return;
     const Affine world = parentTransform * nodeToParentTransform();
     sortChildrenIfNeeded();
@@ -163,6 +168,16 @@ void Node::visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t p
         drawOrder_[i]->visit(ctx, world, displayed);
     draw(ctx, world, displayed);
     for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(ctx, world, displayed);
+}
+
+void Node::collectImagesToDraw(std::vector<const Texture*>& out, std::uint8_t parentOpacity) {
+    const std::uint8_t displayed = displayedOpacity(parentOpacity);
+    if (displayed == 0) return;
+    sortChildrenIfNeeded();
+    std::size_t i = 0;
+    for (; i < drawOrder_.size() && drawOrder_[i]->zOrder_ < 0; ++i) drawOrder_[i]->collectImagesToDraw(out, displayed);
+    if (const TextureHold* hold = heldImage(); hold && hold->get()) out.push_back(hold->get());
+    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->collectImagesToDraw(out, displayed);
 }
 
 void Node::collectInDrawOrder(std::vector<Node*>& out) {

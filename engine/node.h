@@ -24,6 +24,8 @@ namespace engine {
 
 class Action;
 class Renderer;
+class TextureHold;
+struct Texture;
 class TouchListener;
 class KeyListener;
 struct DrawContext;
@@ -156,12 +158,20 @@ public:
     virtual void draw(DrawContext& ctx, const Affine& worldTransform, std::uint8_t displayedOpacity) {}
     // Appends this subtree in drawing order, hidden nodes included: the last one is the front-most.
     void collectInDrawOrder(std::vector<Node*>& out);
+    // The image this node draws from, or null: what a screen's first frame will need decoded.
+    virtual const TextureHold* heldImage() const { return nullptr; }
+    // Appends the images the subtree would draw now, in drawing order: those of the nodes visit()
+    // draws (shown, not squashed to nothing, not fully transparent).
+    void collectImagesToDraw(std::vector<const Texture*>& out, std::uint8_t parentOpacity = 255);
 
     // ---- stepping (called by the engine once per frame, running nodes only) ---------------------
     void stepActions(float dt);
     void stepTimers(float dt);
 
 private:
+    // The opacity this node is drawn at under a parent drawn at `parentOpacity`: 0 when it is not
+    // drawn at all (hidden, squashed to nothing or fully transparent).
+    std::uint8_t displayedOpacity(std::uint8_t parentOpacity) const;
     void attachChild(std::unique_ptr<Node> child, int zOrder);
     std::unique_ptr<Node> detachChild(Node* child);
     void sortChildrenIfNeeded();

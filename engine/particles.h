@@ -36,6 +36,7 @@ class ParticleSystem : public Node {
 
     void update(float dt) override;
     void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    const TextureHold* heldImage() const override { return &texture_; }
     std::string_view typeName() const override { return "ParticleSystem"; }
 
     struct Particle;

@@ -22,6 +22,7 @@ public:
     std::string_view imageName() const override { return image_; }
 
     void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    const TextureHold* heldImage() const override { return &texture_; }
     std::string_view typeName() const override { return "ProgressBar"; }
 
 private:

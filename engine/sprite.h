@@ -24,6 +24,7 @@ public:
     const Texture* texture() const { return texture_.get(); }
 
     void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    const TextureHold* heldImage() const override { return &texture_; }
     std::string_view typeName() const override { return "Sprite"; }
 
 private:

@@ -1,6 +1,8 @@
 #include "engine/texture_cache.h"
 
+#include <algorithm>
 #include <cassert>
+#include <thread>
 #include <utility>
 
 #include "engine/assets.h"
@@ -49,6 +51,13 @@ double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
 
+// One core stays the drawing thread's, which decodes too while it waits; three workers are as many as
+// a screen's large images keep busy.
+unsigned decodeWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+}
+
 }  // namespace
 
 int imageDensityFor(float pixelsPerPoint) {
@@ -62,7 +71,7 @@ struct TextureCache::Found {
 };
 
 TextureCache::TextureCache(const AssetLocator& assets, Renderer& renderer, const View& view)
-    : assets_(assets), renderer_(renderer), view_(view) {}
+    : assets_(assets), renderer_(renderer), view_(view), decodeQueue_(decodeWorkers()) {}
 
 TextureCache::~TextureCache() {
     if (renderer_.contextLost()) return;  // the backend has already forgotten every id
@@ -91,7 +100,8 @@ std::optional<Size> TextureCache::sizeOf(const std::string& asset) const {
     return bytes ? readImageSize(*bytes, asset) : std::nullopt;
 }
 
-std::optional<Image> TextureCache::decode(const std::string& asset) const {
+std::optional<Image> TextureCache::decode(const std::string& asset) {
+    if (auto image = decodeQueue_.take(asset)) return image;
     const auto bytes = assets_.read(asset);
     return bytes ? decodeImage(*bytes, asset) : std::nullopt;
 }
@@ -168,6 +178,32 @@ void TextureCache::upload(Texture& texture) {
     if (budget_ > 0 && renderer_.memoryAfterUpload(texture.pixels) > budget_) makeRoom(texture.pixels);
     texture.slot = renderer_.createTexture(*image);
     texture.refused = texture.slot.id == kNoTexture;  // the renderer has logged why
+}
+
+std::optional<std::string> TextureCache::assetToDecode(const Texture& texture) {
+    if (texture.placeholder) return std::nullopt;
+    const auto found = locate(texture.name);
+    if (!found) return std::nullopt;
+    if (found->density == 1 || texture.density == 2) return found->path;
+    return assets_.find(texture.name);  // measuring found the 2x file unreadable
+}
+
+// The files are read here, on the drawing thread (an asset source may call into the host, which
+// answers only there); the workers get the bytes.
+void TextureCache::decodeAhead(const std::vector<const Texture*>& textures) {
+    if (!decodeAhead_ || !renderer_.wantsPixels()) return;
+    followView();  // the set the drawing will ask for
+    for (const Texture* texture : textures) {
+        if (!texture || texture->fromMemory || texture->refused || texture->slot.id != kNoTexture) continue;
+        const auto asset = assetToDecode(*texture);
+        if (!asset || decodeQueue_.holds(*asset)) continue;
+        if (auto bytes = assets_.read(*asset)) decodeQueue_.add(*asset, std::move(*bytes));
+    }
+}
+
+void TextureCache::setDecodeAhead(bool on) {
+    decodeAhead_ = on;
+    if (!on) decodeQueue_.clear();
 }
 
 // First what the running screen has not drawn goes; if the image would still take a new page over
@@ -307,6 +343,7 @@ void TextureHold::reset() {
 // files are measured again from the set in use and uploaded when next drawn. After a real context
 // loss the old ids are gone with the context; otherwise they are freed first.
 void TextureCache::reload(bool memoryImagesToo) {
+    decodeQueue_.clear();  // of the other set, or to be read again
     const bool oldIdsAlive = !renderer_.contextLost();
     for (auto& [name, texture] : textures_) {
         const auto memory = memoryImages_.find(name);

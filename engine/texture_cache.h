@@ -17,6 +17,12 @@
 // measures the same in points, so what the game places and hit-tests does not change with the set.
 // An image the 2x set lacks falls back to its 1x version, logged once per image.
 //
+// A screen about to be drawn can have its images decoded ahead (decodeAhead): worker threads decode
+// them while a fade's first half runs, or alongside the drawing thread for a screen drawn at once;
+// its first drawing then uploads what they decoded, in the same order and with the same pixels as
+// ever. Only a renderer that wants pixels has them decoded; what the screen's first frame did not
+// draw is dropped after it.
+//
 // Texture memory has a budget. When an upload would take the renderer's pages over it, the images
 // not drawn since the running screen came up (a covered screen's art, the screen before) are let
 // go first; they are read again if they are drawn again. The pages are gathered at the frame's end.
@@ -31,6 +37,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/image_decode_queue.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -108,6 +115,16 @@ class TextureCache {
     std::size_t releaseUnused();
     // Forgets every upload (the images from memory are uploaded again at once, the files when drawn).
     void reloadAll();
+    // Hands the files of these textures (the images a screen is about to draw) to the decoding
+    // workers; those already uploaded, or without a file, are passed over.
+    void decodeAhead(const std::vector<const Texture*>& textures);
+    // On by default; off, every image is decoded when first drawn (a benchmark measures both).
+    void setDecodeAhead(bool on);
+    // Forgets what was decoded ahead and not uploaded (the engine calls it once the screen's first
+    // frame is drawn).
+    void dropDecodedAhead() { decodeQueue_.clear(); }
+    // Files handed to the workers and not yet uploaded or dropped.
+    std::size_t decodingAhead() const { return decodeQueue_.size(); }
     // The running screen changed: what it has not drawn yet may be let go when memory is short.
     void screenChanged() { screenSince_ = frame_; }
     // The frame has been drawn: gathers the pages if images were let go during it.
@@ -139,9 +156,12 @@ class TextureCache {
     // not empty) and takes the new slots.
     void compact(Size room);
     std::optional<Found> locate(const std::string& name);
-    // The size (from the header) and the pixels of an image asset, read through the asset source.
+    // The size (from the header) and the pixels of an image asset, read through the asset source;
+    // the pixels decoded ahead when they were.
     std::optional<Size> sizeOf(const std::string& asset) const;
-    std::optional<Image> decode(const std::string& asset) const;
+    std::optional<Image> decode(const std::string& asset);
+    // The asset upload() decodes first for `texture`: its own set's file, or the 1x one standing in.
+    std::optional<std::string> assetToDecode(const Texture& texture);
     void upload(Texture& texture);
     void measure(Texture& texture);
     void reload(bool memoryImagesToo);
@@ -155,11 +175,13 @@ class TextureCache {
     std::uint64_t frame_ = 1;        // frames drawn so far, plus one
     std::uint64_t screenSince_ = 1;  // the frame in which the running screen came up
     bool compactPending_ = false;    // images were let go during this frame
+    bool decodeAhead_ = true;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     // Pixels of the fromImage() textures, kept so reloadAll() can upload them again.
     std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;
     std::unordered_set<std::string> reportedFallbacks_;  // images whose missing 2x version was logged
     std::unordered_set<std::string> reportedMissing_;    // missing images logged, so a reload is quiet
+    ImageDecodeQueue decodeQueue_;  // last: its workers stop before anything above goes
 };
 
 }  // namespace engine

@@ -472,5 +472,131 @@ TEST_F(PixelTextures, OverTheBudgetWhatTheRunningScreenDoesNotDrawGoesFirst) {
     EXPECT_EQ(textures.bytesInUse(), 2u * kImageBytes);
 }
 
+// ---- decoding ahead -------------------------------------------------------------------------------
+
+class DecodeAhead : public PixelMediaTest {
+  protected:
+    // The fixtures under the game's names: a JPEG, a WebP with alpha and a PNG.
+    DecodeAhead() {
+        for (const auto& [name, file] : kStored)
+            std::filesystem::copy_file(std::string(FARKLE_TEST_DATA_DIR) + "/" + file, assetPath(name));
+        writeImage("Old_BG.png", 4, 4);
+        writeImage("Panel.png", 4, 4);
+        std::ofstream(assetPath("Broken.png")) << "not an image";
+    }
+
+    // A screen showing the three fixtures, with panels that do not show yet.
+    std::unique_ptr<Scene> newScreen() {
+        auto scene = Scene::create();
+        for (const auto& [name, file] : kStored) scene->addChild(Sprite::create(name));
+        scene->addChild(Sprite::create("Panel.png"))->setVisible(false);
+        scene->addChild(Sprite::create("Panel.png"))->setScale(0);
+        Node* faded = scene->addChild(std::make_unique<Node>());
+        faded->setOpacity(0);
+        faded->addChild(Sprite::create("Panel.png"));
+        return scene;
+    }
+
+    void runOldScreen() {
+        auto old = Scene::create();
+        old->addChild(Sprite::create("Old_BG.png"));
+        engine->director().runWithScene(std::move(old));
+        engine->frame(1 / 60.0f);
+    }
+
+    std::vector<std::uint8_t> uploadedPixels(const std::string& name) {
+        const Texture* texture = engine->textures().get(name);
+        return texture->slot.id == kNoTexture ? std::vector<std::uint8_t>{}
+                                               : renderer->live.at(texture->slot.id).pixels;
+    }
+
+    static constexpr std::pair<const char*, const char*> kStored[] = {
+        {"Play_BG.png", "gradient_16x8.jpg"}, {"Push_btn.png", "rgba_4x2_lossless.webp"}, {"Dice_1.png", "palette_trns.png"}};
+};
+
+// A screen that comes in behind a fade has the images it shows decoded while the old one fades out
+// (not those of its hidden panels); its first frame uploads them in drawing order with the pixels
+// decoding on the spot gives, and nothing decoded is kept after it.
+TEST_F(DecodeAhead, AScreenBehindAFadeIsDecodedDuringItsFirstHalfAndUploadedAsEver) {
+    runOldScreen();
+    TextureCache& textures = engine->textures();
+    engine->director().replaceScene(newScreen(), 1.0f);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(textures.decodingAhead(), 3u) << "the three shown, not the panels";
+    EXPECT_EQ(renderer->uploads, 1) << "only the old screen's background is uploaded yet";
+    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    EXPECT_EQ(textures.decodingAhead(), 0u);
+    EXPECT_EQ(renderer->uploads, 4);
+    TextureId previous = kNoTexture;
+    for (const auto& [name, file] : kStored) {
+        SCOPED_TRACE(name);
+        const auto expected = loadImage(assetPath(name));
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(uploadedPixels(name), expected->pixels);
+        EXPECT_GT(textures.get(name)->slot.id, previous) << "uploaded in drawing order";
+        previous = textures.get(name)->slot.id;
+    }
+    EXPECT_EQ(textures.get("Panel.png")->slot.id, kNoTexture);
+    EXPECT_TRUE(logLines.empty());
+}
+
+// A screen pushed without a fade is drawn in the frame it comes in: its images are decoded beside
+// that frame's drawing and all taken by it.
+TEST_F(DecodeAhead, APushedScreenIsDecodedBesideItsFirstFrame) {
+    runOldScreen();
+    engine->director().pushScene(newScreen());
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(engine->textures().decodingAhead(), 0u);
+    EXPECT_EQ(renderer->uploads, 4);
+    EXPECT_EQ(uploadedPixels("Push_btn.png"), loadImage(assetPath("Push_btn.png"))->pixels);
+}
+
+// What the first frame of the screen did not draw after all (hidden during the fade's first half)
+// is dropped, and decoded again when it shows; a corrupt file still logs one line and shows the
+// placeholder.
+TEST_F(DecodeAhead, WhatTheFirstFrameDidNotDrawIsDroppedAndACorruptFileLogsOnce) {
+    runOldScreen();
+    auto scene = newScreen();
+    Sprite* late = scene->addChild(Sprite::create("Play_BG.png"));
+    scene->addChild(Sprite::create("Broken.png"));
+    Node* dice = scene->children()[2];
+    engine->director().replaceScene(std::move(scene), 1.0f);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(engine->textures().decodingAhead(), 3u) << "Play_BG.png is asked for twice; Broken.png is a placeholder";
+    dice->setVisible(false);
+    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    EXPECT_EQ(engine->textures().decodingAhead(), 0u) << "the hidden dice's decode is dropped";
+    EXPECT_EQ(engine->textures().get("Dice_1.png")->slot.id, kNoTexture);
+    EXPECT_EQ(logCount("Broken.png"), 1);
+    EXPECT_TRUE(engine->textures().get("Broken.png")->placeholder);
+    EXPECT_NE(late->texture()->slot.id, kNoTexture);
+    dice->setVisible(true);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(uploadedPixels("Dice_1.png"), loadImage(assetPath("Dice_1.png"))->pixels);
+}
+
+TEST_F(DecodeAhead, ReloadingDropsWhatWasDecodedAhead) {
+    runOldScreen();
+    engine->director().replaceScene(newScreen(), 1.0f);
+    engine->frame(1 / 60.0f);
+    ASSERT_EQ(engine->textures().decodingAhead(), 3u);
+    engine->textures().reloadAll();  // a lost context: the files are read again when drawn
+    EXPECT_EQ(engine->textures().decodingAhead(), 0u);
+    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    EXPECT_EQ(uploadedPixels("Play_BG.png"), loadImage(assetPath("Play_BG.png"))->pixels);
+}
+
+// Without pixels (the headless host) nothing is decoded, ahead or otherwise.
+TEST_F(HeadlessTextures, ARendererWithoutPixelsDecodesNothingAhead) {
+    writeImage("Play_BG.png", 4, 4);
+    engine->director().runWithScene(Scene::create());
+    engine->frame(1 / 60.0f);
+    auto scene = Scene::create();
+    scene->addChild(Sprite::create("Play_BG.png"));
+    engine->director().replaceScene(std::move(scene), 1.0f);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(engine->textures().decodingAhead(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::test
