@@ -11,32 +11,24 @@ name=$(basename "$script" .scn)
 mkdir -p "$work"
 prepared=$(sed -n 's/^#! store: //p' "$script" | head -n 1)
 
-# The GL driver (llvmpipe) draws on the program's own thread: the pictures are the same to the byte,
-# and LeakSanitizer has no driver threads to stop at exit (its tracer crashed doing so, for some
-# scenarios on a loaded two-core machine every time).
+# LeakSanitizer (GCC 12's) crashes at exit ("Tracer caught signal 11", "LeakSanitizer has encountered
+# a fatal error": no check made) while it reads the dynamic thread-local storage of threads that have
+# exited: the GL driver's and the image decoding workers, which ran the codec libraries. These runs
+# check leaks without scanning thread-local storage, which can only report more, never less; the
+# suppressions name the two library blocks that only it holds. The driver draws on the program's own
+# thread as well: the same pictures to the byte, and no driver threads at exit.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}use_tls=0:suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_gl.supp"
 export LP_NUM_THREADS=0
 
-# play SHOT [OPTION...]: the scenario on a fresh store, its last frame written to SHOT. LeakSanitizer's
-# own tracer still crashes at exit now and then, in one run in some hundreds ("LeakSanitizer has
-# encountered a fatal error": no leak found, no check made); such a run is played once more. A leak
-# report ("detected memory leaks") fails at once.
+# play SHOT [OPTION...]: the scenario on a fresh store, its last frame written to SHOT.
 play() {
   local shot=$1
   shift
-  local store="${shot%.png}.store" log="${shot%.png}.log" status
-  for attempt in 1 2; do
-    rm -f "$store" "$store".* "$shot"
-    if [ -n "$prepared" ]; then cp "$(dirname "$script")/../data/$prepared" "$store"; fi
-    status=0
-    "$farkle" --headless --store "$store" --assets "$assets" --seed 1 --size "$size" --script "$script" \
-      --screenshot "$shot" "$@" 2>"$log" || status=$?
-    cat "$log" >&2
-    if [ "$status" -ne 0 ] && [ "$attempt" = 1 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log"; then
-      echo "run_screenshot.sh: the leak checker itself crashed at exit; playing the scenario again" >&2
-      continue
-    fi
-    return "$status"
-  done
+  local store="${shot%.png}.store"
+  rm -f "$store" "$store".* "$shot"
+  if [ -n "$prepared" ]; then cp "$(dirname "$script")/../data/$prepared" "$store"; fi
+  "$farkle" --headless --store "$store" --assets "$assets" --seed 1 --size "$size" --script "$script" \
+    --screenshot "$shot" "$@"
 }
 
 shot="$work/$name-$size.png"
