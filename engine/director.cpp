@@ -106,8 +106,8 @@ bool Director::takeSceneEntry() {
     return std::exchange(sceneEntered_, false);
 }
 
-bool Director::drawsRunningScene() const {
-    return !transition_ || transition_->elapsed / transition_->seconds >= 0.5;
+double Director::fadeProgress() const {
+    return transition_ ? transition_->elapsed / transition_->seconds : 1;
 }
 
 // In the order asked; a change made by a scene's onEnter joins the end of the queue, and a fade

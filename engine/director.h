@@ -56,7 +56,9 @@ public:
     // replaced, pushed or popped to), before anything of it is drawn; a fade is still to run.
     bool takeSceneEntry();
     // False during a fade's first half, while the old scene is the one drawn.
-    bool drawsRunningScene() const;
+    bool drawsRunningScene() const { return fadeProgress() >= 0.5; }
+    // How far the fade has run, from 0 to 1; 1 when no fade runs.
+    double fadeProgress() const;
 
 private:
     struct Transition;

@@ -14,6 +14,12 @@ Engine* instance = nullptr;
 
 enum Phase { kBegan = 0, kMoved = 1, kEnded = 2 };
 
+// A screen's images decoded ahead are uploaded from this far through a fade (the first quarter leaves
+// the workers time to decode), at most this many bytes of pixels a frame: a 2x screen's art takes
+// some five frames of a half-second fade, and the frame that first draws it only draws.
+constexpr double kUploadAheadFromFade = 0.25;
+constexpr std::uint64_t kUploadAheadBytesPerFrame = 6ull << 20;
+
 void fillDefaults(Services& s) {
     if (!s.store) s.store = std::make_unique<MemoryStore>();
     if (!s.audio) s.audio = std::make_unique<RecordingAudioPlayer>();
@@ -128,6 +134,9 @@ void Engine::frame(float dt) {
     }
     Renderer& r = renderer();
     r.beginFrame(view_.frameSize(), view_.designToPixels(), Color4{0, 0, 0, 255});
+    // From a quarter of the way through a fade, the incoming screen's images go up a few a frame.
+    if (director_.fadeProgress() >= kUploadAheadFromFade && !director_.drawsRunningScene())
+        textures_->uploadAhead(kUploadAheadBytesPerFrame);
     DrawContext ctx{&r, view_.scaleX()};
     director_.draw(ctx);
     overlay_->visit(ctx, Affine::identity(), 255);

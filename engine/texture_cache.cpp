@@ -197,13 +197,36 @@ void TextureCache::decodeAhead(const std::vector<const Texture*>& textures) {
         if (!texture || texture->fromMemory || texture->refused || texture->slot.id != kNoTexture) continue;
         const auto asset = assetToDecode(*texture);
         if (!asset || decodeQueue_.holds(*asset)) continue;
-        if (auto bytes = assets_.read(*asset)) decodeQueue_.add(*asset, std::move(*bytes));
+        if (auto bytes = assets_.read(*asset)) {
+            decodeQueue_.add(*asset, std::move(*bytes));
+            aheadOrder_.push_back(texture->name);
+        }
     }
+}
+
+std::uint64_t TextureCache::uploadAhead(std::uint64_t bytes) {
+    std::uint64_t uploaded = 0;
+    while (uploaded < bytes && aheadUploaded_ < aheadOrder_.size()) {
+        const auto it = textures_.find(aheadOrder_[aheadUploaded_++]);
+        if (it == textures_.end()) continue;  // released meanwhile
+        Texture& texture = *it->second;
+        if (texture.slot.id != kNoTexture || texture.refused) continue;
+        upload(texture);
+        texture.drawnInFrame = frame_;
+        uploaded += pixelBytes(texture);
+    }
+    return uploaded;
+}
+
+void TextureCache::dropDecodedAhead() {
+    decodeQueue_.clear();
+    aheadOrder_.clear();
+    aheadUploaded_ = 0;
 }
 
 void TextureCache::setDecodeAhead(bool on) {
     decodeAhead_ = on;
-    if (!on) decodeQueue_.clear();
+    if (!on) dropDecodedAhead();
 }
 
 // First what the running screen has not drawn goes; if the image would still take a new page over
@@ -343,7 +366,7 @@ void TextureHold::reset() {
 // files are measured again from the set in use and uploaded when next drawn. After a real context
 // loss the old ids are gone with the context; otherwise they are freed first.
 void TextureCache::reload(bool memoryImagesToo) {
-    decodeQueue_.clear();  // of the other set, or to be read again
+    dropDecodedAhead();  // of the other set, or to be read again
     const bool oldIdsAlive = !renderer_.contextLost();
     for (auto& [name, texture] : textures_) {
         const auto memory = memoryImages_.find(name);

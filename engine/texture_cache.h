@@ -18,10 +18,11 @@
 // An image the 2x set lacks falls back to its 1x version, logged once per image.
 //
 // A screen about to be drawn can have its images decoded ahead (decodeAhead): worker threads decode
-// them while a fade's first half runs, or alongside the drawing thread for a screen drawn at once;
-// its first drawing then uploads what they decoded, in the same order and with the same pixels as
-// ever. Only a renderer that wants pixels has them decoded; what the screen's first frame did not
-// draw is dropped after it.
+// them while a fade's first half runs, or alongside the drawing thread for a screen drawn at once.
+// During the fade the engine uploads them a few at a time (uploadAhead), in the order they were
+// handed over, so the frame that first draws the screen only draws; one drawn at once uploads what
+// the workers decoded as it draws. The pixels are the same as ever, and only a renderer that wants
+// pixels has them decoded; what the screen's first frame did not draw is dropped after it.
 //
 // Texture memory has a budget. When an upload would take the renderer's pages over it, the images
 // not drawn since the running screen came up (a covered screen's art, the screen before) are let
@@ -120,9 +121,13 @@ class TextureCache {
     void decodeAhead(const std::vector<const Texture*>& textures);
     // On by default; off, every image is decoded when first drawn (a benchmark measures both).
     void setDecodeAhead(bool on);
+    // Uploads the next of the images handed to decodeAhead, in the order given, until `bytes` of
+    // pixels are uploaded or none is left, waiting for a decode still under way; returns the bytes.
+    // Each counts as drawn now, so making room for the next never lets it go.
+    std::uint64_t uploadAhead(std::uint64_t bytes);
     // Forgets what was decoded ahead and not uploaded (the engine calls it once the screen's first
     // frame is drawn).
-    void dropDecodedAhead() { decodeQueue_.clear(); }
+    void dropDecodedAhead();
     // Files handed to the workers and not yet uploaded or dropped.
     std::size_t decodingAhead() const { return decodeQueue_.size(); }
     // The running screen changed: what it has not drawn yet may be let go when memory is short.
@@ -181,7 +186,9 @@ class TextureCache {
     std::unordered_map<std::string, std::unique_ptr<Image>> memoryImages_;
     std::unordered_set<std::string> reportedFallbacks_;  // images whose missing 2x version was logged
     std::unordered_set<std::string> reportedMissing_;    // missing images logged, so a reload is quiet
-    ImageDecodeQueue decodeQueue_;  // last: its workers stop before anything above goes
+    std::vector<std::string> aheadOrder_;  // the images handed to decodeAhead, in its order
+    std::size_t aheadUploaded_ = 0;        // how many of them uploadAhead has passed
+    ImageDecodeQueue decodeQueue_;         // last: its workers stop before anything above goes
 };
 
 }  // namespace engine

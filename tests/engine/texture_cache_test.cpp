@@ -515,15 +515,21 @@ class DecodeAhead : public PixelMediaTest {
 };
 
 // A screen that comes in behind a fade has the images it shows decoded while the old one fades out
-// (not those of its hidden panels); its first frame uploads them in drawing order with the pixels
-// decoding on the spot gives, and nothing decoded is kept after it.
-TEST_F(DecodeAhead, AScreenBehindAFadeIsDecodedDuringItsFirstHalfAndUploadedAsEver) {
+// (not those of its hidden panels), and uploaded in drawing order before its first frame, with the
+// pixels decoding on the spot gives; nothing decoded is kept after that frame.
+TEST_F(DecodeAhead, AScreenBehindAFadeIsDecodedAndUploadedDuringItsFirstHalf) {
     runOldScreen();
     TextureCache& textures = engine->textures();
     engine->director().replaceScene(newScreen(), 1.0f);
     engine->frame(1 / 60.0f);
     EXPECT_EQ(textures.decodingAhead(), 3u) << "the three shown, not the panels";
     EXPECT_EQ(renderer->uploads, 1) << "only the old screen's background is uploaded yet";
+    while (engine->director().fadeProgress() < 0.25) {
+        EXPECT_EQ(renderer->uploads, 1) << "the first quarter leaves the workers time";
+        engine->frame(0.1f);
+    }
+    EXPECT_FALSE(engine->director().drawsRunningScene());
+    EXPECT_EQ(renderer->uploads, 4) << "up before the screen is first drawn";
     while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
     EXPECT_EQ(textures.decodingAhead(), 0u);
     EXPECT_EQ(renderer->uploads, 4);
@@ -540,6 +546,23 @@ TEST_F(DecodeAhead, AScreenBehindAFadeIsDecodedDuringItsFirstHalfAndUploadedAsEv
     EXPECT_TRUE(logLines.empty());
 }
 
+// A frame takes up to the bytes it is given, in the order the images were handed over, at least one.
+TEST_F(DecodeAhead, UploadingAheadTakesTheImagesInTheirOrderUpToTheBytesOfAFrame) {
+    runOldScreen();
+    auto scene = newScreen();
+    std::vector<const Texture*> images;
+    scene->collectImagesToDraw(images);
+    ASSERT_EQ(images.size(), 3u) << "the hidden, squashed and transparent panels draw nothing";
+    TextureCache& textures = engine->textures();
+    textures.decodeAhead(images);
+    EXPECT_EQ(textures.uploadAhead(1), 16u * 8 * 4) << "Play_BG.png first";
+    EXPECT_NE(images[0]->slot.id, kNoTexture);
+    EXPECT_EQ(images[1]->slot.id, kNoTexture);
+    EXPECT_EQ(textures.uploadAhead(1 << 20), (4u * 2 + 2u * 1) * 4) << "the other two";
+    EXPECT_EQ(textures.uploadAhead(1 << 20), 0u);
+    EXPECT_EQ(uploadedPixels("Dice_1.png"), loadImage(assetPath("Dice_1.png"))->pixels);
+}
+
 // A screen pushed without a fade is drawn in the frame it comes in: its images are decoded beside
 // that frame's drawing and all taken by it.
 TEST_F(DecodeAhead, APushedScreenIsDecodedBesideItsFirstFrame) {
@@ -551,8 +574,8 @@ TEST_F(DecodeAhead, APushedScreenIsDecodedBesideItsFirstFrame) {
     EXPECT_EQ(uploadedPixels("Push_btn.png"), loadImage(assetPath("Push_btn.png"))->pixels);
 }
 
-// What the first frame of the screen did not draw after all (hidden during the fade's first half)
-// is dropped, and decoded again when it shows; a corrupt file still logs one line and shows the
+// What the first frame of the screen did not draw after all (hidden during the fade's first half,
+// before its images went up) is dropped, and decoded again when it shows; a corrupt file still logs one line and shows the
 // placeholder.
 TEST_F(DecodeAhead, WhatTheFirstFrameDidNotDrawIsDroppedAndACorruptFileLogsOnce) {
     runOldScreen();
@@ -564,7 +587,8 @@ TEST_F(DecodeAhead, WhatTheFirstFrameDidNotDrawIsDroppedAndACorruptFileLogsOnce)
     engine->frame(1 / 60.0f);
     EXPECT_EQ(engine->textures().decodingAhead(), 3u) << "Play_BG.png is asked for twice; Broken.png is a placeholder";
     dice->setVisible(false);
-    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    engine->frame(0.6f);  // straight past the middle: nothing was uploaded ahead
+    ASSERT_TRUE(engine->director().drawsRunningScene());
     EXPECT_EQ(engine->textures().decodingAhead(), 0u) << "the hidden dice's decode is dropped";
     EXPECT_EQ(engine->textures().get("Dice_1.png")->slot.id, kNoTexture);
     EXPECT_EQ(logCount("Broken.png"), 1);
