@@ -211,6 +211,12 @@ std::uint64_t TextureCache::uploadAhead(std::uint64_t bytes) {
         if (it == textures_.end()) continue;  // released meanwhile
         Texture& texture = *it->second;
         if (texture.slot.id != kNoTexture || texture.refused) continue;
+        // The old screen still shows: what it draws cannot make room, so the rest waits for the
+        // frame that first draws the new one, as it would have without this.
+        if (budget_ > 0 && renderer_.memoryAfterUpload(texture.pixels) > budget_) {
+            --aheadUploaded_;
+            break;
+        }
         upload(texture);
         texture.drawnInFrame = frame_;
         uploaded += pixelBytes(texture);

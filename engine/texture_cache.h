@@ -122,8 +122,9 @@ class TextureCache {
     // On by default; off, every image is decoded when first drawn (a benchmark measures both).
     void setDecodeAhead(bool on);
     // Uploads the next of the images handed to decodeAhead, in the order given, until `bytes` of
-    // pixels are uploaded or none is left, waiting for a decode still under way; returns the bytes.
-    // Each counts as drawn now, so making room for the next never lets it go.
+    // pixels are uploaded, none is left or the next would take the pages over the budget (the rest
+    // then goes up as it is first drawn), waiting for a decode still under way; returns the bytes.
+    // Each counts as drawn now, so room made for a later image never lets it go.
     std::uint64_t uploadAhead(std::uint64_t bytes);
     // Forgets what was decoded ahead and not uploaded (the engine calls it once the screen's first
     // frame is drawn).

@@ -563,6 +563,23 @@ TEST_F(DecodeAhead, UploadingAheadTakesTheImagesInTheirOrderUpToTheBytesOfAFrame
     EXPECT_EQ(uploadedPixels("Dice_1.png"), loadImage(assetPath("Dice_1.png"))->pixels);
 }
 
+// While the old screen still shows, its art cannot make room: what would take the pages over the
+// budget waits for the frame that first draws the new screen, which lets the old art go.
+TEST_F(DecodeAhead, UploadingAheadStopsAtTheBudget) {
+    runOldScreen();  // Old_BG.png, 4 x 4
+    TextureCache& textures = engine->textures();
+    textures.setBudget(4 * 4 * 4 + 16 * 8 * 4 + 10);  // the old background and Play_BG.png
+    engine->director().replaceScene(newScreen(), 1.0f);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(textures.uploadAhead(1 << 20), 16u * 8 * 4) << "Play_BG.png only";
+    EXPECT_EQ(textures.uploadAhead(1 << 20), 0u) << "Push_btn.png would go over";
+    EXPECT_EQ(logCount("let go"), 0);
+    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    EXPECT_EQ(renderer->uploads, 4);
+    EXPECT_EQ(uploadedPixels("Push_btn.png"), loadImage(assetPath("Push_btn.png"))->pixels);
+    EXPECT_EQ(textures.get("Old_BG.png")->slot.id, kNoTexture) << "let go at the new screen's first frame";
+}
+
 // A screen pushed without a fade is drawn in the frame it comes in: its images are decoded beside
 // that frame's drawing and all taken by it.
 TEST_F(DecodeAhead, APushedScreenIsDecodedBesideItsFirstFrame) {
