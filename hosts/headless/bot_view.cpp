@@ -5,27 +5,11 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "hosts/headless/node_queries.h"
 #include "hosts/headless/session.h"
 #include "screens/level_screen.h"
 
 namespace {
-
-bool visibleInTree(const engine::Node* node) {
-    for (; node; node = node->parent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-bool anyListenerEnabled(const engine::Node* node) {
-    for (const auto& l : node->touchListeners()) {
-        if (l->isEnabled()) return true;
-    }
-    for (const auto* child : node->children()) {
-        if (anyListenerEnabled(child)) return true;
-    }
-    return false;
-}
 
 // The class that names a scene: its first child of a class of its own, as the dump names screens.
 std::string screenName(const engine::Scene* scene) {
@@ -53,7 +37,7 @@ BotView::BotView(HeadlessSession& session)
 }
 
 bool BotView::acceptsTouches() const {
-    return scene_ && !session_.engine().director().inTransition() && anyListenerEnabled(scene_);
+    return scene_ && !session_.engine().director().inTransition() && anyTouchListenerEnabled(scene_);
 }
 
 void BotView::index() const {

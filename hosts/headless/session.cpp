@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "hosts/headless/flush_journal.h"
 #include "hosts/headless/frame_wall_clock.h"
+#include "hosts/headless/node_queries.h"
 #include "hosts/headless/recorder.h"
 #include "hosts/headless/scripted_ad_plugin.h"
 #include "hosts/headless/scripted_host.h"
@@ -25,13 +26,6 @@ namespace {
 std::int64_t systemNowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool visibleInTree(const engine::Node* node) {
-    for (; node; node = node->parent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
 }
 
 template <class Match>
@@ -61,16 +55,6 @@ std::vector<engine::RawTouch> touchAt(const engine::View& view, engine::Vec2 p) 
     engine::RawTouch touch;
     touch.pixels = viewPixelsOf(view, p);
     return {touch};
-}
-
-bool anyListenerEnabled(const engine::Node* node) {
-    for (const auto& l : node->touchListeners()) {
-        if (l->isEnabled()) return true;
-    }
-    for (const auto* child : node->children()) {
-        if (anyListenerEnabled(child)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -271,7 +255,7 @@ std::optional<engine::Vec2> HeadlessSession::centreOfImage(const std::string& im
 bool HeadlessSession::acceptsTouches() const {
     const auto& director = engine_->director();
     auto* scene = director.runningScene();
-    return scene && !director.inTransition() && anyListenerEnabled(scene);
+    return scene && !director.inTransition() && anyTouchListenerEnabled(scene);
 }
 
 engine::Json HeadlessSession::snapshot(bool takeRecorded) {
