@@ -58,20 +58,45 @@ ci_never='^(server_scenario|replay)\.'
 armv7_never='^(EngineOnGles2|Gles2RendererTest|SmallPageTest|TextureRelease)\.|^AndroidGameTest\.AGlContextGivesGles2'
 ci_targets=(farkle farkle_portability_tests farkle_android_tests farkle_android)
 
-for preset in arm64 armv7 libcxx; do
-  echo "== $preset: build"
-  time {
-    cmake --preset "$preset" >/dev/null
+# build PRESET: configures and builds one configuration, its output in build/PRESET/cross-build.log.
+build() {
+  local preset=$1 preset_jobs=$2 targets=()
+  mkdir -p "build/$preset"
+  {
+    cmake --preset "$preset"
     if [ "$mode" = ci ]; then
       targets=("${ci_targets[@]}")
       # libc++ keeps its hash maps in another order (the atlas once packed by it): its build, native,
       # also runs the drawing tests.
       [ "$preset" = libcxx ] && targets+=(farkle_gl_tests)
-      cmake --build --preset "$preset" -j"$jobs" --target "${targets[@]}" >/dev/null
+      cmake --build --preset "$preset" -j"$preset_jobs" --target "${targets[@]}"
     else
-      cmake --build --preset "$preset" -j"$jobs" >/dev/null
+      cmake --build --preset "$preset" -j"$preset_jobs"
     fi
-  }
+  } >"build/$preset/cross-build.log" 2>&1
+}
+
+# The three build side by side, a third of the jobs each: one alone cannot keep many cores busy.
+presets=(arm64 armv7 libcxx)
+echo "== ${presets[*]}: build"
+time {
+  pids=()
+  for preset in "${presets[@]}"; do
+    build "$preset" $(((jobs + 2) / 3)) &
+    pids+=($!)
+  done
+  failed=()
+  for i in "${!presets[@]}"; do
+    wait "${pids[$i]}" || failed+=("${presets[$i]}")
+  done
+}
+for preset in "${failed[@]}"; do
+  tail -n 40 "build/$preset/cross-build.log"
+  echo "FAIL: the $preset build; the whole output is in build/$preset/cross-build.log"
+done
+[ ${#failed[@]} -eq 0 ] || exit 1
+
+for preset in "${presets[@]}"; do
   echo "== $preset: tests"
   exclude=$never
   [ "$preset" = armv7 ] && exclude="$exclude|$armv7_never"
