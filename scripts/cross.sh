@@ -76,19 +76,27 @@ build() {
   } >"build/$preset/cross-build.log" 2>&1
 }
 
-# The three build side by side, a third of the jobs each: one alone cannot keep many cores busy.
+# With six jobs or more the three build side by side, a third of the jobs each: one alone cannot
+# keep many cores busy. With fewer they build one after another (three compilers on two cores took
+# 44 s longer than one at a time).
 presets=(arm64 armv7 libcxx)
 echo "== ${presets[*]}: build"
+failed=()
 time {
-  pids=()
-  for preset in "${presets[@]}"; do
-    build "$preset" $(((jobs + 2) / 3)) &
-    pids+=($!)
-  done
-  failed=()
-  for i in "${!presets[@]}"; do
-    wait "${pids[$i]}" || failed+=("${presets[$i]}")
-  done
+  if [ "$jobs" -ge 6 ]; then
+    pids=()
+    for preset in "${presets[@]}"; do
+      build "$preset" $((jobs / 3)) &
+      pids+=($!)
+    done
+    for i in "${!presets[@]}"; do
+      wait "${pids[$i]}" || failed+=("${presets[$i]}")
+    done
+  else
+    for preset in "${presets[@]}"; do
+      build "$preset" "$jobs" || failed+=("$preset")
+    done
+  fi
 }
 for preset in "${failed[@]}"; do
   tail -n 40 "build/$preset/cross-build.log"
