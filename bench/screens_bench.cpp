@@ -202,7 +202,9 @@ std::string labelOf(int setting, int pack, const std::string& screen) {
     return std::string(kSettings[setting].label) + ", " + kPacks[pack].label + ": " + screen;
 }
 
-void BM_Screen(benchmark::State& state) {
+// The screen a BM_Screen or BM_Decode line is about (arguments setting, screen, pack), labelled;
+// null, with the benchmark skipped, when the walk stopped before it.
+const Standing* standingFor(benchmark::State& state) {
     const int setting = static_cast<int>(state.range(0));
     const int pack = static_cast<int>(state.range(2));
     const std::string& screen = kScreens[static_cast<std::size_t>(state.range(1))];
@@ -211,9 +213,15 @@ void BM_Screen(benchmark::State& state) {
     const auto found = walk.screens.find(screen);
     if (found == walk.screens.end()) {
         state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
-        return;
+        return nullptr;
     }
-    const Standing& standing = found->second;
+    return &found->second;
+}
+
+void BM_Screen(benchmark::State& state) {
+    const Standing* found = standingFor(state);
+    if (!found) return;
+    const Standing& standing = *found;
     for (auto _ : state) state.SetIterationTime(median(standing.firstFrameMs) / 1000);
     state.counters["draw_calls"] = standing.drawCalls;
     state.counters["pages"] = standing.pages;
@@ -235,19 +243,12 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
 }
 
 void BM_Decode(benchmark::State& state) {
-    const int setting = static_cast<int>(state.range(0));
+    const Standing* found = standingFor(state);
+    if (!found) return;
     const int pack = static_cast<int>(state.range(2));
-    const std::string& screen = kScreens[static_cast<std::size_t>(state.range(1))];
-    state.SetLabel(labelOf(setting, pack, screen));
-    const Walk& walk = walkFor(setting, pack);
-    const auto found = walk.screens.find(screen);
-    if (found == walk.screens.end()) {
-        state.SkipWithError(("the walk stopped at " + walk.failedAt).c_str());
-        return;
-    }
     std::vector<std::vector<std::uint8_t>> files;
     double bytes = 0;
-    for (const std::string& asset : found->second.imageFiles) {
+    for (const std::string& asset : found->imageFiles) {
         files.push_back(readBytes(std::string(kPacks[pack].folder) + "/" + asset));
         bytes += static_cast<double>(files.back().size());
     }
