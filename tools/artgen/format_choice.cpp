@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "tools/artgen/image_encoding.h"
@@ -16,6 +17,37 @@ namespace {
 constexpr int kJpegFinestScale = 2, kJpegCoarsestScale = 60;  // quality 99 to 70
 constexpr int kWebpSteps = 100;                                // quality 1 to 100
 constexpr int kPngLevel = 9;
+
+// A lossy WebP's setting as the report writes it: "quality 37", or "quality 37, best alpha filter".
+struct WebpSetting {
+    int quality = 0;
+    AlphaFiltering alphaFiltering = AlphaFiltering::fast;
+};
+constexpr std::string_view kBestAlphaFilter = ", best alpha filter";
+
+std::string describe(const WebpSetting& setting) {
+    std::string text = "quality " + std::to_string(setting.quality);
+    if (setting.alphaFiltering == AlphaFiltering::best) text += kBestAlphaFilter;
+    return text;
+}
+
+std::optional<WebpSetting> parseWebpSetting(const std::string& text) {
+    WebpSetting setting;
+    int end = 0;
+    if (std::sscanf(text.c_str(), "quality %d%n", &setting.quality, &end) != 1) return std::nullopt;
+    if (setting.quality < 1 || setting.quality > kWebpSteps) return std::nullopt;
+    const std::string_view rest = std::string_view(text).substr(static_cast<std::size_t>(end));
+    if (rest == kBestAlphaFilter) {
+        setting.alphaFiltering = AlphaFiltering::best;
+    } else if (!rest.empty()) {
+        return std::nullopt;
+    }
+    return setting;
+}
+
+std::string encodeLossyWebp(const engine::Image& drawing, const WebpSetting& setting) {
+    return encodeLossyWebp(drawing, static_cast<float>(setting.quality), setting.alphaFiltering);
+}
 
 bool isOpaque(const engine::Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
@@ -60,10 +92,24 @@ std::optional<EncodedImage> cheapestJpeg(const engine::Image& drawing) {
         [&](int step) { return "scale " + std::to_string(scale(step)) + "%"; });
 }
 
-std::optional<EncodedImage> cheapestWebp(const engine::Image& drawing) {
-    return cheapestPassing(
-        drawing, "WebP", kWebpSteps, [&](int step) { return encodeLossyWebp(drawing, static_cast<float>(step + 1)); },
-        [&](int step) { return "quality " + std::to_string(step + 1); });
+// The search runs with the fast alpha filter: the alpha plane is exact under either, so the
+// likeness is the same. Trying every predictor pays only on some images (mostly transparent glows
+// and the dice cups, up to a fifth smaller) and costs as much as the rest of their encoding, so it
+// is kept, and recorded, only where it makes the file smaller.
+std::optional<EncodedImage> cheapestWebp(const engine::Image& drawing, bool opaque) {
+    const auto setting = [](int step) { return WebpSetting{step + 1, AlphaFiltering::fast}; };
+    auto found = cheapestPassing(
+        drawing, "WebP", kWebpSteps, [&](int step) { return encodeLossyWebp(drawing, setting(step)); },
+        [&](int step) { return describe(setting(step)); });
+    if (!found || opaque) return found;
+    WebpSetting filtered = *parseWebpSetting(found->settings);
+    filtered.alphaFiltering = AlphaFiltering::best;
+    std::string bytes = encodeLossyWebp(drawing, filtered);
+    if (!bytes.empty() && bytes.size() < found->bytes.size()) {
+        found->bytes = std::move(bytes);
+        found->settings = describe(filtered);
+    }
+    return found;
 }
 
 EncodedImage smallest(std::vector<EncodedImage> candidates) {
@@ -93,9 +139,8 @@ std::optional<EncodedImage> encodeAsRecorded(const engine::Image& drawing, const
     if (choice.format == "JPEG" && std::sscanf(choice.settings.c_str(), "scale %d%c", &value, &rest) == 2 &&
         rest == '%' && value >= kJpegFinestScale && value <= kJpegCoarsestScale && isOpaque(drawing)) {
         out.bytes = encodeJpeg(drawing, value);
-    } else if (choice.format == "WebP" && std::sscanf(choice.settings.c_str(), "quality %d", &value) == 1 &&
-               value >= 1 && value <= kWebpSteps) {
-        out.bytes = encodeLossyWebp(drawing, static_cast<float>(value));
+    } else if (const auto webp = choice.format == "WebP" ? parseWebpSetting(choice.settings) : std::nullopt) {
+        out.bytes = encodeLossyWebp(drawing, *webp);
     } else {
         return std::nullopt;
     }
@@ -108,8 +153,9 @@ EncodedImage search(const engine::Image& drawing) {
     std::vector<EncodedImage> lossless;
     lossless.push_back({encodePng(drawing, kPngLevel), "PNG", "lossless", 1});
     lossless.push_back({encodeLosslessWebp(drawing), "WebP", "lossless", 1});
-    const auto webp = cheapestWebp(drawing);
-    if (!isOpaque(drawing)) {
+    const bool opaque = isOpaque(drawing);
+    const auto webp = cheapestWebp(drawing, opaque);
+    if (!opaque) {
         if (webp) lossless.push_back(*webp);
         return smallest(std::move(lossless));
     }

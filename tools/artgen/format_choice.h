@@ -32,7 +32,7 @@ inline constexpr long long kFastDecodingFromPixels = 1'000'000;
 struct EncodedImage {
     std::string bytes;      // the file; empty when every encoder failed
     std::string format;     // "JPEG", "WebP", "PNG"
-    std::string settings;   // "quality 86", "lossless"
+    std::string settings;   // "quality 86", "quality 40, best alpha filter", "scale 6%", "lossless"
     double likeness = 1;    // visible SSIM against the drawing (1 for a lossless file)
     bool searched = false;  // chosen by the search, not taken from a recorded choice
 };

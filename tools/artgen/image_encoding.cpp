@@ -138,13 +138,13 @@ std::string encodeWebp(const engine::Image& image, const WebPConfig& config) {
 
 }  // namespace
 
-std::string encodeLossyWebp(const engine::Image& image, float quality) {
+std::string encodeLossyWebp(const engine::Image& image, float quality, AlphaFiltering alphaFiltering) {
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_PHOTO, quality)) return {};
     // The slowest, smallest method for every image: the encoding time falls on the build, while the
     // files come out up to 4% smaller (the 2x backgrounds) and decode as fast.
     config.method = 6;
-    config.alpha_filtering = 2;  // the best of the alpha plane's predictors
+    config.alpha_filtering = alphaFiltering == AlphaFiltering::best ? 2 : 1;
     config.alpha_quality = 100;  // the outline of a button stays exactly where it was drawn
     config.use_sharp_yuv = 1;    // thin coloured lines keep their colour
     return encodeWebp(image, config);

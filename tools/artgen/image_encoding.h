@@ -14,8 +14,12 @@ std::string encodePng(const engine::Image& image, int compressionLevel);
 // of the standard quantisation tables (1-400; quality 97 is 6, quality 90 is 20). The alpha
 // channel is dropped.
 std::string encodeJpeg(const engine::Image& image, int scale);
+// How the encoder chooses the predictor of a lossy WebP's alpha plane: by an estimate (`fast`), or
+// by compressing the plane with each of them and keeping the smallest (`best`, four times the
+// alpha plane's work). The plane is exact either way: the decoded pixels are the same.
+enum class AlphaFiltering { fast, best };
 // Lossy WebP, quality 0-100; the alpha plane, when there is one, is kept exactly.
-std::string encodeLossyWebp(const engine::Image& image, float quality);
+std::string encodeLossyWebp(const engine::Image& image, float quality, AlphaFiltering alphaFiltering);
 // Lossless WebP.
 std::string encodeLosslessWebp(const engine::Image& image);
 

@@ -14,7 +14,7 @@ namespace artgen {
 
 struct RecordedChoice {
     std::string format;    // "JPEG", "WebP", "PNG"
-    std::string settings;  // "scale 40%", "quality 86", "lossless"
+    std::string settings;  // "scale 40%", "quality 86", "quality 40, best alpha filter", "lossless"
 };
 
 class RecordedChoices {
