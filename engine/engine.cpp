@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
+#include <utility>
 
 #include "engine/frame_step.h"
 #include "engine/node.h"
@@ -125,18 +127,28 @@ void Engine::frame(float dt) {
     textures_->followView();  // a new frame size may ask for the other image set
     // A screen that has just come in has its images decoded while the fade hides it, or beside
     // this frame's drawing when nothing does.
-    if (director_.takeSceneEntry()) {
+    const bool entered = director_.takeSceneEntry();
+    if (entered) {
         if (Scene* scene = director_.runningScene()) {
             std::vector<const Texture*> images;
             scene->collectImagesToDraw(images);
             textures_->decodeAhead(images);
+            sceneToPrepare_ = true;
         }
     }
     Renderer& r = renderer();
     r.beginFrame(view_.frameSize(), view_.designToPixels(), Color4{0, 0, 0, 255});
-    // From a quarter of the way through a fade, the incoming screen's images go up a few a frame.
-    if (director_.fadeProgress() >= kUploadAheadFromFade && !director_.drawsRunningScene())
-        textures_->uploadAhead(kUploadAheadBytesPerFrame);
+    // From a quarter of the way through a fade the incoming screen's images go up a few a frame and
+    // its labels are rasterised; a screen that comes in without a fade has all of that done before
+    // its first frame draws anything: an upload between two draws makes the GPU finish the first.
+    if (director_.fadeProgress() >= kUploadAheadFromFade) {
+        if (!director_.drawsRunningScene()) {
+            textures_->uploadAhead(kUploadAheadBytesPerFrame);
+        } else if (entered) {  // no fade: this frame draws it
+            textures_->uploadAhead(std::numeric_limits<std::uint64_t>::max(), /*oldScreenShows=*/false);
+        }
+        if (std::exchange(sceneToPrepare_, false)) prepareRunningScene();
+    }
     DrawContext ctx{&r, view_.scaleX()};
     director_.draw(ctx);
     overlay_->visit(ctx, Affine::identity(), 255);
@@ -150,6 +162,13 @@ void Engine::frame(float dt) {
     textures_->endFrame();
     elapsed_ += dt;
     ++frames_;
+}
+
+void Engine::prepareRunningScene() {
+    Scene* scene = director_.runningScene();
+    if (!scene || !renderer().wantsPixels()) return;
+    const float pixelsPerPoint = view_.scaleX();
+    scene->forEachToDraw([&](Node& node) { node.prepareToDraw(pixelsPerPoint); });
 }
 
 void Engine::destroyLater(std::unique_ptr<Node> node) {

@@ -101,6 +101,8 @@ private:
     // during a fade).
     Node* inputRoot();
     void collectRunningNodes();
+    // Makes what the running screen's nodes would make as they are first drawn (its labels' images).
+    void prepareRunningScene();
 
     Services services_;
     AssetLocator assets_;
@@ -115,6 +117,7 @@ private:
     std::vector<Touch> touchesDown_;  // where each touch was last seen, for previousLocation
     double elapsed_ = 0;
     std::uint64_t frames_ = 0;
+    bool sceneToPrepare_ = false;  // the running scene came in; its labels are not made yet
 };
 
 // Accessors for game code.

@@ -136,36 +136,40 @@ void Label::relayout() {
 void Label::draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) {
     Impl& m = *impl_;
     if (m.layout.lineCount == 0) return;
-    const Size size = contentSize();
     if (!ctx.renderer->wantsPixels()) {
         // Nothing looks at pixels: one untextured quad keeps the frame's quad count honest.
+        const Size size = contentSize();
         ctx.renderer->drawQuad(
             texturedQuad(world, Rect(0, 0, size.width, size.height), {}, tint(color(), opacity)));
         return;
     }
-    const float scale = ctx.pixelsPerPoint > 0 ? ctx.pixelsPerPoint : 1;
-    if (m.bitmapDirty || scale != m.bitmapScale) {
-        m.bitmapDirty = false;
-        m.bitmapScale = scale;
-        const TextStyle style{m.fontSize, textColor_, m.boldStrength(), m.outline, m.shadow, scale};
-        auto bitmap = rasterizeText(FontCache::shared().library(), m.face, m.layout, style);
-        TextureCache& textures = Engine::get().textures();
-        if (!bitmap) {
-            if (!m.textureKey.empty()) textures.release(m.textureKey);
-            m.textureKey.clear();
-            m.texture = nullptr;
-        } else {
-            if (m.textureKey.empty()) m.textureKey = "label:" + std::to_string(++nextTextureNumber);
-            m.texture = textures.fromImage(m.textureKey, bitmap->image, scale);
-            const float w = static_cast<float>(bitmap->image.width) / scale;
-            const float h = static_cast<float>(bitmap->image.height) / scale;
-            // The bitmap's offsets are pixels from the box's top-left, y down.
-            m.imageRect = Rect(static_cast<float>(bitmap->left) / scale,
-                               size.height - static_cast<float>(bitmap->top) / scale - h, w, h);
-        }
-    }
+    prepareToDraw(ctx.pixelsPerPoint);
     if (!m.texture) return;
     ctx.renderer->drawQuad(texturedQuad(world, m.imageRect, m.texture->slot, tint(color(), opacity)));
+}
+
+void Label::prepareToDraw(float pixelsPerPoint) {
+    Impl& m = *impl_;
+    const float scale = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    if (m.layout.lineCount == 0 || (!m.bitmapDirty && scale == m.bitmapScale)) return;
+    m.bitmapDirty = false;
+    m.bitmapScale = scale;
+    const TextStyle style{m.fontSize, textColor_, m.boldStrength(), m.outline, m.shadow, scale};
+    auto bitmap = rasterizeText(FontCache::shared().library(), m.face, m.layout, style);
+    TextureCache& textures = Engine::get().textures();
+    if (!bitmap) {
+        if (!m.textureKey.empty()) textures.release(m.textureKey);
+        m.textureKey.clear();
+        m.texture = nullptr;
+        return;
+    }
+    if (m.textureKey.empty()) m.textureKey = "label:" + std::to_string(++nextTextureNumber);
+    m.texture = textures.fromImage(m.textureKey, bitmap->image, scale);
+    const float w = static_cast<float>(bitmap->image.width) / scale;
+    const float h = static_cast<float>(bitmap->image.height) / scale;
+    // The bitmap's offsets are pixels from the box's top-left, y down.
+    m.imageRect = Rect(static_cast<float>(bitmap->left) / scale,
+                       contentSize().height - static_cast<float>(bitmap->top) / scale - h, w, h);
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ public:
     void setAlignment(TextAlign align);
 
     void draw(DrawContext& ctx, const Affine& world, std::uint8_t opacity) override;
+    // Rasterises the text now when it changed since (or was rasterised for another scale).
+    void prepareToDraw(float pixelsPerPoint) override;
     std::string_view typeName() const override { return "Label"; }
 
     struct Impl;

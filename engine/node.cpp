@@ -170,14 +170,20 @@ void Node::visit(DrawContext& ctx, const Affine& parentTransform, std::uint8_t p
     for (; i < drawOrder_.size(); ++i) drawOrder_[i]->visit(ctx, world, displayed);
 }
 
-void Node::collectImagesToDraw(std::vector<const Texture*>& out, std::uint8_t parentOpacity) {
+void Node::forEachToDraw(const std::function<void(Node&)>& each, std::uint8_t parentOpacity) {
     const std::uint8_t displayed = displayedOpacity(parentOpacity);
     if (displayed == 0) return;
     sortChildrenIfNeeded();
     std::size_t i = 0;
-    for (; i < drawOrder_.size() && drawOrder_[i]->zOrder_ < 0; ++i) drawOrder_[i]->collectImagesToDraw(out, displayed);
-    if (const TextureHold* hold = heldImage(); hold && hold->get()) out.push_back(hold->get());
-    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->collectImagesToDraw(out, displayed);
+    for (; i < drawOrder_.size() && drawOrder_[i]->zOrder_ < 0; ++i) drawOrder_[i]->forEachToDraw(each, displayed);
+    each(*this);
+    for (; i < drawOrder_.size(); ++i) drawOrder_[i]->forEachToDraw(each, displayed);
+}
+
+void Node::collectImagesToDraw(std::vector<const Texture*>& out) {
+    forEachToDraw([&](Node& node) {
+        if (const TextureHold* hold = node.heldImage(); hold && hold->get()) out.push_back(hold->get());
+    });
 }
 
 void Node::collectInDrawOrder(std::vector<Node*>& out) {

@@ -160,9 +160,14 @@ public:
     void collectInDrawOrder(std::vector<Node*>& out);
     // The image this node draws from, or null: what a screen's first frame will need decoded.
     virtual const TextureHold* heldImage() const { return nullptr; }
-    // Appends the images the subtree would draw now, in drawing order: those of the nodes visit()
-    // draws (shown, not squashed to nothing, not fully transparent).
-    void collectImagesToDraw(std::vector<const Texture*>& out, std::uint8_t parentOpacity = 255);
+    // Makes now what this node's next drawing at `pixelsPerPoint` would otherwise make mid-frame (a
+    // label's text image), so that the frame only draws. The default has nothing to make.
+    virtual void prepareToDraw(float pixelsPerPoint) {}
+    // Calls `each` on the nodes of the subtree visit() would draw now (shown, not squashed to
+    // nothing, not fully transparent), in drawing order.
+    void forEachToDraw(const std::function<void(Node&)>& each, std::uint8_t parentOpacity = 255);
+    // Appends the images those nodes would draw, in drawing order.
+    void collectImagesToDraw(std::vector<const Texture*>& out);
 
     // ---- stepping (called by the engine once per frame, running nodes only) ---------------------
     void stepActions(float dt);

@@ -204,7 +204,7 @@ void TextureCache::decodeAhead(const std::vector<const Texture*>& textures) {
     }
 }
 
-std::uint64_t TextureCache::uploadAhead(std::uint64_t bytes) {
+std::uint64_t TextureCache::uploadAhead(std::uint64_t bytes, bool oldScreenShows) {
     std::uint64_t uploaded = 0;
     while (uploaded < bytes && aheadUploaded_ < aheadOrder_.size()) {
         const auto it = textures_.find(aheadOrder_[aheadUploaded_++]);
@@ -213,7 +213,7 @@ std::uint64_t TextureCache::uploadAhead(std::uint64_t bytes) {
         if (texture.slot.id != kNoTexture || texture.refused) continue;
         // The old screen still shows: what it draws cannot make room, so the rest waits for the
         // frame that first draws the new one, as it would have without this.
-        if (budget_ > 0 && renderer_.memoryAfterUpload(texture.pixels) > budget_) {
+        if (oldScreenShows && budget_ > 0 && renderer_.memoryAfterUpload(texture.pixels) > budget_) {
             --aheadUploaded_;
             break;
         }
@@ -261,8 +261,13 @@ void TextureCache::letGoOffScreen() {
         mib(budget_));
 }
 
+// Gathering the pages rewrites them (some twenty milliseconds for a 2x screen's art in a software
+// GPU): not in the frame that first shows a screen, which has its own uploads to make; the next one.
 void TextureCache::endFrame() {
-    if (std::exchange(compactPending_, false)) compact(Size{});
+    if (compactPending_ && screenSince_ != frame_) {
+        compactPending_ = false;
+        compact(Size{});
+    }
     ++frame_;
 }
 
@@ -316,7 +321,7 @@ std::size_t TextureCache::releaseUnused() {
         it = textures_.erase(it);
         ++released;
     }
-    if (released > 0) compact(Size{});
+    if (released > 0) compactPending_ = true;  // at the frame's end (endFrame)
     return released;
 }
 

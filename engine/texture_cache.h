@@ -20,13 +20,15 @@
 // A screen about to be drawn can have its images decoded ahead (decodeAhead): worker threads decode
 // them while a fade's first half runs, or alongside the drawing thread for a screen drawn at once.
 // During the fade the engine uploads them a few at a time (uploadAhead), in the order they were
-// handed over, so the frame that first draws the screen only draws; one drawn at once uploads what
-// the workers decoded as it draws. The pixels are the same as ever, and only a renderer that wants
-// pixels has them decoded; what the screen's first frame did not draw is dropped after it.
+// handed over, so the frame that first draws the screen only draws; one drawn at once has them
+// uploaded at its first frame's start, before anything is drawn. The pixels are the same as ever,
+// and only a renderer that wants pixels has them decoded; what the screen's first frame did not
+// draw is dropped after it.
 //
 // Texture memory has a budget. When an upload would take the renderer's pages over it, the images
 // not drawn since the running screen came up (a covered screen's art, the screen before) are let
-// go first; they are read again if they are drawn again. The pages are gathered at the frame's end.
+// go first; they are read again if they are drawn again. The pages are gathered at the frame's end,
+// or the next frame's when this one first showed a screen.
 #pragma once
 
 #include <cstdint>
@@ -110,9 +112,9 @@ class TextureCache {
     // earlier one of the same key.
     const Texture* fromImage(const std::string& key, const Image& image, float density = 1);
     void release(const std::string& key);
-    // Frees every image no TextureHold has (fromImage() textures stay: their makers release them),
-    // then lets the renderer gather what is left on fewer pages; returns how many went. The engine
-    // calls it when scenes have gone.
+    // Frees every image no TextureHold has (fromImage() textures stay: their makers release them);
+    // what is left is gathered on fewer pages at the frame's end (endFrame). Returns how many went.
+    // The engine calls it when scenes have gone.
     std::size_t releaseUnused();
     // Forgets every upload (the images from memory are uploaded again at once, the files when drawn).
     void reloadAll();
@@ -122,10 +124,12 @@ class TextureCache {
     // On by default; off, every image is decoded when first drawn (a benchmark measures both).
     void setDecodeAhead(bool on);
     // Uploads the next of the images handed to decodeAhead, in the order given, until `bytes` of
-    // pixels are uploaded, none is left or the next would take the pages over the budget (the rest
-    // then goes up as it is first drawn), waiting for a decode still under way; returns the bytes.
-    // Each counts as drawn now, so room made for a later image never lets it go.
-    std::uint64_t uploadAhead(std::uint64_t bytes);
+    // pixels are uploaded or none is left, waiting for a decode still under way; returns the bytes.
+    // While the old screen shows (`oldScreenShows`, a fade's first half) its art cannot make room:
+    // the upload stops where the next would take the pages over the budget, and the rest goes up as
+    // it is first drawn. Otherwise room is made as for an image first drawn. Each counts as drawn
+    // now, so room made for a later image never lets it go.
+    std::uint64_t uploadAhead(std::uint64_t bytes, bool oldScreenShows = true);
     // Forgets what was decoded ahead and not uploaded (the engine calls it once the screen's first
     // frame is drawn).
     void dropDecodedAhead();
@@ -133,7 +137,8 @@ class TextureCache {
     std::size_t decodingAhead() const { return decodeQueue_.size(); }
     // The running screen changed: what it has not drawn yet may be let go when memory is short.
     void screenChanged() { screenSince_ = frame_; }
-    // The frame has been drawn: gathers the pages if images were let go during it.
+    // The frame has been drawn: gathers the pages if images were let go during it or before, unless
+    // it is the first to show the running screen (then the next frame does).
     void endFrame();
     void setBudget(std::uint64_t bytes) { budget_ = bytes; }
     std::uint64_t budget() const { return budget_; }

@@ -32,7 +32,12 @@ class RecordingRenderer : public Renderer {
         live[id] = image;
         ++uploads;
         lastUpload = image;
+        events.push_back("upload");
         return TextureSlot{id, 0, 0, 1, 1};
+    }
+    bool compactTextures(Size) override {
+        events.push_back("gather");
+        return false;
     }
     void destroyTexture(TextureId id) override {
         destroyed.push_back(id);
@@ -44,7 +49,7 @@ class RecordingRenderer : public Renderer {
         for (const auto& [id, image] : live) bytes += image.pixels.size();
         return bytes;
     }
-    void beginFrame(Size, const Affine&, Color4) override {}
+    void beginFrame(Size, const Affine&, Color4) override { events.push_back("frame"); }
     void drawQuad(const Quad& quad) override {
         quads.push_back(quad);
         events.push_back("quad");
@@ -64,7 +69,8 @@ class RecordingRenderer : public Renderer {
     Image lastUpload;
     std::vector<Quad> quads;
     std::vector<Rect> clips;
-    std::vector<std::string> events;  // "quad", "push", "pop" in order
+    // In order: "frame" (its start), "quad", "push", "pop", "upload", "gather" (compactTextures).
+    std::vector<std::string> events;
     bool lost = false;
 
   private:

@@ -11,6 +11,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "tests/engine/media_fixture.h"
@@ -504,6 +505,13 @@ class DecodeAhead : public PixelMediaTest {
         engine->frame(1 / 60.0f);
     }
 
+    // What the renderer saw since the start of the last frame.
+    std::vector<std::string> lastFrameEvents() const {
+        const auto& events = renderer->events;
+        const auto start = std::find(events.rbegin(), events.rend(), "frame");
+        return {start == events.rend() ? events.begin() : start.base(), events.end()};
+    }
+
     std::vector<std::uint8_t> uploadedPixels(const std::string& name) {
         const Texture* texture = engine->textures().get(name);
         return texture->slot.id == kNoTexture ? std::vector<std::uint8_t>{}
@@ -580,15 +588,69 @@ TEST_F(DecodeAhead, UploadingAheadStopsAtTheBudget) {
     EXPECT_EQ(textures.get("Old_BG.png")->slot.id, kNoTexture) << "let go at the new screen's first frame";
 }
 
-// A screen pushed without a fade is drawn in the frame it comes in: its images are decoded beside
-// that frame's drawing and all taken by it.
-TEST_F(DecodeAhead, APushedScreenIsDecodedBesideItsFirstFrame) {
+// A screen pushed without a fade is drawn in the frame it comes in: its images, decoded by the
+// workers, and its label go up at that frame's start, before anything is drawn (an upload between
+// two draws makes the GPU finish the first).
+TEST_F(DecodeAhead, APushedScreenGoesUpBeforeItsFirstFrameDrawsAnything) {
     runOldScreen();
+    auto scene = newScreen();
+    scene->addChild(Label::createWithSystemFont("PLAY", "DejaVu Sans", 20));
+    engine->director().pushScene(std::move(scene));
+    engine->frame(1 / 60.0f);
+    const auto frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "upload"), 4) << "three images and the label";
+    EXPECT_EQ(std::count(std::find(frame.begin(), frame.end(), "quad"), frame.end(), "upload"), 0);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "quad"), 4);
+    EXPECT_EQ(engine->textures().decodingAhead(), 0u);
+    EXPECT_EQ(uploadedPixels("Push_btn.png"), loadImage(assetPath("Push_btn.png"))->pixels);
+}
+
+// Behind a fade, the new screen's labels are made with its first uploads ahead, not as it is first
+// drawn.
+TEST_F(DecodeAhead, AScreenBehindAFadeHasItsLabelsMadeBeforeItShows) {
+    runOldScreen();
+    auto scene = Scene::create();
+    scene->addChild(Label::createWithSystemFont("PLAY", "DejaVu Sans", 20));
+    scene->addChild(Label::createWithSystemFont("hidden", "DejaVu Sans", 20))->setVisible(false);
+    engine->director().replaceScene(std::move(scene), 1.0f);
+    engine->frame(1 / 60.0f);
+    EXPECT_EQ(renderer->uploads, 1) << "the old background only";
+    while (engine->director().fadeProgress() < 0.25) engine->frame(0.1f);
+    EXPECT_EQ(renderer->uploads, 2) << "the shown label, made while the old screen still fades out";
+    while (!engine->director().drawsRunningScene()) engine->frame(0.1f);
+    const auto frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "upload"), 0);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "quad"), 2) << "the label, and the fade over it";
+    EXPECT_EQ(renderer->uploads, 2);
+}
+
+// A pushed screen over the budget lets the covered screen's art go before its first quad. The
+// pages are gathered a frame later: the frame that first shows a screen has its uploads to make.
+// Popping back is a first frame too.
+TEST_F(DecodeAhead, APushedScreenOverTheBudgetMakesRoomFirstAndTheGatheringWaitsAFrame) {
+    runOldScreen();  // Old_BG.png, 4 x 4
+    TextureCache& textures = engine->textures();
+    textures.setBudget((16 * 8 + 4 * 2 + 2 * 1) * 4 + 10);  // the new screen's three images
     engine->director().pushScene(newScreen());
     engine->frame(1 / 60.0f);
-    EXPECT_EQ(engine->textures().decodingAhead(), 0u);
-    EXPECT_EQ(renderer->uploads, 4);
-    EXPECT_EQ(uploadedPixels("Push_btn.png"), loadImage(assetPath("Push_btn.png"))->pixels);
+    auto frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "upload"), 3);
+    EXPECT_EQ(std::count(std::find(frame.begin(), frame.end(), "quad"), frame.end(), "upload"), 0);
+    EXPECT_EQ(textures.get("Old_BG.png")->slot.id, kNoTexture);
+    EXPECT_EQ(logCount("textures: let go of 1 images off screen"), 1);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "gather"), 0);
+    engine->frame(1 / 60.0f);
+    frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "gather"), 1) << "the next frame gathers";
+
+    engine->director().popScene();
+    engine->frame(1 / 60.0f);
+    frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "gather"), 0) << "the old screen's first frame again";
+    EXPECT_EQ(uploadedPixels("Old_BG.png"), loadImage(assetPath("Old_BG.png"))->pixels);
+    engine->frame(1 / 60.0f);
+    frame = lastFrameEvents();
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "gather"), 1) << "the pushed screen's art went";
 }
 
 // What the first frame of the screen did not draw after all (hidden during the fade's first half,
