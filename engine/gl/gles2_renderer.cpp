@@ -231,6 +231,9 @@ void Gles2Renderer::prepareFramebuffer(Size drawable, bool letterboxed, Color4 c
 
 void Gles2Renderer::beginFrame(Size framebufferPixels, const Affine& designToPixels, Color4 clear) {
     ensureGlObjects();
+    // Allocating a page takes a GPU some twenty milliseconds at the 2x set's size: at the launch it is
+    // done here, while the workers decode the first screen's images, not after the first of them.
+    atlas_.makeFirstPage();
     const bool letterboxed = drawable_.width > 0 && drawable_.height > 0 && !(drawable_ == framebufferPixels);
     const Size drawable = letterboxed ? drawable_ : framebufferPixels;
     frameArea_ = letterboxed ? fitCentred(framebufferPixels, drawable)

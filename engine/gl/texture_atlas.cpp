@@ -275,6 +275,13 @@ void TextureAtlas::upload(const Page& page, const PixelRect& rect, const Image& 
     }
 }
 
+void TextureAtlas::makeFirstPage() {
+    if (densityChanged_) dropEmptyPages();
+    const bool havePage =
+        std::any_of(pages_.begin(), pages_.end(), [](const auto& page) { return page->packer.has_value(); });
+    if (!havePage) newPackedPage(largestPackedPage());
+}
+
 TextureSlot TextureAtlas::add(const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {

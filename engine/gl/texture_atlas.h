@@ -88,6 +88,9 @@ class TextureAtlas {
     void setDensity(int density);
     // Uploads the image; a slot with id kNoTexture (and a log line) when it cannot.
     TextureSlot add(const Image& image);
+    // Makes the set's first page when no page to pack into is left, as the first image would: the
+    // renderer calls it at a frame's start, before the frame waits for an image being decoded.
+    void makeFirstPage();
     // Ids that are unknown (already removed, or from before abandon()) are ignored.
     void remove(TextureId id);
     // Lays the packed images out afresh (a copy on the GPU) when that takes fewer pages or fewer

@@ -64,5 +64,34 @@ TEST(TextureAtlasDensity, TwoXSetGetsALargeFirstPageThenOneXSizedPages) {
     EXPECT_EQ(renderer->atlas().pageCount(), 1u) << "the empty pages of the 2x set went";
 }
 
+// A frame's start makes the page of the set in use, the one the first image then goes to (while the
+// first screen's images are still being decoded); a set's change makes its page at the next frame.
+TEST(TextureAtlasDensity, AFramesStartMakesTheFirstPageOfTheSetInUse) {
+    auto offscreen = EglOffscreen::create(128, 64);
+    ASSERT_TRUE(offscreen) << "no offscreen GL ES 2 context (Mesa's EGL is needed)";
+    auto renderer = std::make_unique<Gles2Renderer>();
+    renderer->setImageDensity(2);
+    EXPECT_EQ(renderer->atlas().pageCount(), 0u);
+    const auto frame = [&] {
+        renderer->beginFrame({128, 64}, Affine::identity(), {0, 0, 0, 255});
+        renderer->endFrame();
+    };
+    frame();
+    ASSERT_EQ(renderer->atlas().pageCount(), 1u);
+    const TextureSlot felt = renderer->createTexture(solidImage(2272, 1280));
+    EXPECT_EQ(renderer->atlas().pageCount(), 1u) << "the first image went to that page";
+    EXPECT_EQ(renderer->atlas().pageOf(felt.id)->width, 4096);
+    frame();
+    EXPECT_EQ(renderer->atlas().pageCount(), 1u) << "no second page while the first has room";
+
+    renderer->destroyTexture(felt.id);
+    renderer->setImageDensity(1);
+    frame();
+    ASSERT_EQ(renderer->atlas().pageCount(), 1u) << "the 2x page went, empty";
+    const TextureSlot small = renderer->createTexture(solidImage(8, 8));
+    EXPECT_EQ(renderer->atlas().pageOf(small.id)->width, 2048) << "on the 1x set's page, made at the frame";
+    EXPECT_EQ(renderer->atlas().pageCount(), 1u);
+}
+
 }  // namespace
 }  // namespace engine
