@@ -125,8 +125,8 @@ void Engine::frame(float dt) {
     if (director_.takeSceneArrival()) textures_->screenChanged();
 
     textures_->followView();  // a new frame size may ask for the other image set
-    // A screen that has just come in has its images decoded while the fade hides it, or beside
-    // this frame's drawing when nothing does.
+    // A screen that has just come in has its images decoded while the fade hides it, or while this
+    // frame begins when nothing does.
     const bool entered = director_.takeSceneEntry();
     if (entered) {
         if (Scene* scene = director_.runningScene()) {

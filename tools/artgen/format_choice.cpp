@@ -63,19 +63,24 @@ double likeness(const engine::Image& drawing, const std::string& bytes) {
     return decoded ? image_quality::visibleSsim(drawing, *decoded) : 0;
 }
 
+struct Passing {
+    EncodedImage image;
+    int step;
+};
+
 // The cheapest of `steps` settings (0 the cheapest, steps - 1 the finest) whose file keeps the
-// likeness, or nothing when even the finest does not.
-std::optional<EncodedImage> cheapestPassing(const engine::Image& drawing, const char* format, int steps,
-                                            const std::function<std::string(int)>& encode,
-                                            const std::function<std::string(int)>& describe) {
-    std::optional<EncodedImage> best;
+// likeness, with its step, or nothing when even the finest does not.
+std::optional<Passing> cheapestPassing(const engine::Image& drawing, const char* format, int steps,
+                                       const std::function<std::string(int)>& encode,
+                                       const std::function<std::string(int)>& describe) {
+    std::optional<Passing> best;
     int low = 0, high = steps - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
         std::string bytes = encode(middle);
         const double score = likeness(drawing, bytes);
         if (score >= kLeastLikeness) {
-            best = EncodedImage{std::move(bytes), format, describe(middle), score};
+            best = Passing{{std::move(bytes), format, describe(middle), score}, middle};
             high = middle - 1;
         } else {
             low = middle + 1;
@@ -86,10 +91,12 @@ std::optional<EncodedImage> cheapestPassing(const engine::Image& drawing, const 
 
 std::optional<EncodedImage> cheapestJpeg(const engine::Image& drawing) {
     const auto scale = [](int step) { return kJpegCoarsestScale - step; };
-    return cheapestPassing(
+    auto found = cheapestPassing(
         drawing, "JPEG", kJpegCoarsestScale - kJpegFinestScale + 1,
         [&](int step) { return encodeJpeg(drawing, scale(step)); },
         [&](int step) { return "scale " + std::to_string(scale(step)) + "%"; });
+    if (!found) return std::nullopt;
+    return std::move(found->image);
 }
 
 // The search runs with the fast alpha filter: the alpha plane is exact under either, so the
@@ -101,15 +108,16 @@ std::optional<EncodedImage> cheapestWebp(const engine::Image& drawing, bool opaq
     auto found = cheapestPassing(
         drawing, "WebP", kWebpSteps, [&](int step) { return encodeLossyWebp(drawing, setting(step)); },
         [&](int step) { return describe(setting(step)); });
-    if (!found || opaque) return found;
-    WebpSetting filtered = *parseWebpSetting(found->settings);
-    filtered.alphaFiltering = AlphaFiltering::best;
+    if (!found) return std::nullopt;
+    EncodedImage& image = found->image;
+    if (opaque) return std::move(image);
+    const WebpSetting filtered{found->step + 1, AlphaFiltering::best};
     std::string bytes = encodeLossyWebp(drawing, filtered);
-    if (!bytes.empty() && bytes.size() < found->bytes.size()) {
-        found->bytes = std::move(bytes);
-        found->settings = describe(filtered);
+    if (!bytes.empty() && bytes.size() < image.bytes.size()) {
+        image.bytes = std::move(bytes);
+        image.settings = describe(filtered);
     }
-    return found;
+    return std::move(image);
 }
 
 EncodedImage smallest(std::vector<EncodedImage> candidates) {
